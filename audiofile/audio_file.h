@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "audiofile/mp3_encoder_settings.h"
+
+namespace tonvale::audio {
+
+// One audio file, open for reading or for writing. Samples cross as 32-bit
+// float, channels interleaved. Every failure is thrown as RunTimeError with a
+// number and a description that names the file and what went wrong.
+//
+// Writing never touches the destination until the output is complete:
+// createForWriting writes into a temporary file beside the destination,
+// commit() finishes it and moves it into place (replacing an existing file),
+// and close() or destruction without a commit removes the temporary file.
+class AudioFile {
+ public:
+  AudioFile();
+  ~AudioFile();
+  AudioFile(const AudioFile&) = delete;
+  AudioFile& operator=(const AudioFile&) = delete;
+
+  // Opens any WAV that libsndfile reads or any MPEG audio (layers 1 to 3),
+  // whatever the extension. `mode` and `flags` are accepted and have no
+  // effect.
+  void openForReading(const std::string& path, int mode = 0, int flags = 1);
+
+  // Starts an output; the format follows the extension, ".mp3" or ".wav" in
+  // any letter case. The temporary file is created at once, so a missing
+  // folder or a folder without write permission fails here.
+  void createForWriting(const std::string& path, int mode = 0);
+
+  // Closes what is open; a writer that was not committed discards its
+  // temporary file. Also fine when nothing is open.
+  void close();
+
+  // Finishes the output (flushes the encoder, rewrites the MP3 header frame)
+  // and moves it to the destination. The writer is closed afterwards.
+  void commit();
+
+  // Up to `sampleCount` samples (not frames), channels interleaved; empty once
+  // the data is exhausted. The view stays valid until the next call.
+  [[nodiscard]] std::span<const float> readBlock(std::size_t sampleCount);
+
+  void writeBlock(std::span<const float> samples);
+
+  // The frequency and channel count of the samples handed to writeBlock.
+  void setOutputStream(std::int32_t samplingFrequency, std::int32_t channels);
+
+  // The MP3 settings used when no encoder settings are attached.
+  void setMp3Parameters(std::int32_t samplingFrequency, std::int32_t bitrate,
+                        std::int32_t channels);
+
+  // Takes a copy of the settings; later MP3 output and the settings
+  // description follow it.
+  void attachEncoderSettings(const Mp3EncoderSettings& settings);
+
+  // Of the file open for reading: length in sample frames (exact, gapless for
+  // MP3 with a LAME/Xing header), channel count, sampling frequency in Hz.
+  [[nodiscard]] std::int64_t length() const;
+  [[nodiscard]] std::int32_t channels() const;
+  [[nodiscard]] std::int32_t samplingRate() const;
+
+  // In plain words what the encoder will produce with the attached settings
+  // (or the MP3 parameters): layer, bit rate or VBR level, sampling frequency,
+  // channel mode, after the adjustments LAME makes.
+  [[nodiscard]] std::string settingsDescription() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tonvale::audio

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tonvale::audio {
+
+// The MP3 encoder settings: six properties the converter writes. A preset of 1
+// or more selects an entry of the preset table (mp3_presets.h) and the other
+// properties are not used; 0 or less means the custom values.
+class Mp3EncoderSettings {
+ public:
+  void setPreset(std::int16_t preset) { preset_ = preset; }
+  void setChannelMode(std::int32_t mode) { channelMode_ = mode; }
+  void setFurtherParameter(std::int16_t value) { furtherParameter_ = value; }
+  void setSamplingFrequency(std::int32_t hz) { samplingFrequency_ = hz; }
+  void setChannels(std::int16_t count) { channels_ = count; }
+  void setBitrate(std::int32_t kbps) { bitrate_ = kbps; }
+
+  [[nodiscard]] std::int16_t preset() const { return preset_; }
+  [[nodiscard]] std::int32_t channelMode() const { return channelMode_; }
+  [[nodiscard]] std::int16_t furtherParameter() const { return furtherParameter_; }
+  [[nodiscard]] std::int32_t samplingFrequency() const { return samplingFrequency_; }
+  [[nodiscard]] std::int16_t channels() const { return channels_; }
+  [[nodiscard]] std::int32_t bitrate() const { return bitrate_; }
+
+ private:
+  std::int16_t preset_ = 0;
+  std::int32_t channelMode_ = 0;
+  std::int16_t furtherParameter_ = 0;
+  std::int32_t samplingFrequency_ = 0;  // 0: the source's own frequency
+  std::int16_t channels_ = 2;
+  std::int32_t bitrate_ = 128;
+};
+
+}  // namespace tonvale::audio

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audiofile/audio_file.h"
+#include "audiofile/mp3_encoder_settings.h"
+#include "kestra/platform/desktop.h"
+#include "kestra/startup/settings.h"
+
+namespace tonvale {
+
+// Hz for an index of the sampling-frequency table (0 is 8000 Hz). An index
+// outside 0..8 shows "Error in the frequency" and gives 0.
+[[nodiscard]] std::int32_t samplingFreqFromIndex(std::int16_t index, Desktop& desktop);
+
+// kbit/s for the absolute value of an index of the bit-rate table (8 is 112).
+// An index whose absolute value is above 14 shows "Error in the frequency" and
+// gives 0.
+[[nodiscard]] std::int16_t bitrateFromIndex(std::int16_t index, Desktop& desktop);
+
+// Hands the MP3 settings in memory to the encoder settings object and
+// attaches it to the writer.
+void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
+                      audio::AudioFile& audioWrite, Desktop& desktop);
+
+}  // namespace tonvale
