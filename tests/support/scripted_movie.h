@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestra/platform/player.h"
+
+namespace tonvale::testing {
+
+// A movie played by a test: it records every variable the program sets, in
+// order, and holds the variables the movie owns (such as _root.currItem),
+// which a test sets directly. Commands are raised by calling the core's
+// PlayerEvents with `raise`.
+class ScriptedMovie : public Player {
+ public:
+  std::vector<std::pair<std::string, std::string>> sets;  // path as written, value
+  std::map<std::string, std::string> variables;           // by resolved path
+  std::vector<std::pair<int, std::string>> loadedMovies;
+  std::vector<std::vector<double>> placements;
+  PlayerEvents* events = nullptr;
+
+  // "_root._root.currFPV" and "_root.currFPV" name the same variable.
+  static std::string resolve(const std::string& path) {
+    const std::string root = "_root.";
+    std::string rest = path;
+    while (rest.rfind(root, 0) == 0) rest.erase(0, root.size());
+    std::string resolved;
+    std::size_t start = 0;
+    // a "_root" segment further inside the path also leads back to the root
+    for (;;) {
+      const std::size_t dot = rest.find('.', start);
+      const std::string segment = rest.substr(start, dot == std::string::npos ? dot : dot - start);
+      if (segment == "_root") {
+        resolved.clear();
+      } else {
+        resolved += (resolved.empty() ? "" : ".") + segment;
+      }
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    return root + resolved;
+  }
+
+  void setPlacement(double left, double top, double width, double height) override {
+    placements.push_back({left, top, width, height});
+  }
+  void loadMovie(int layer, const std::string& path) override {
+    loadedMovies.emplace_back(layer, path);
+  }
+  void setVariable(const std::string& path, const std::string& value) override {
+    sets.emplace_back(path, value);
+    variables[resolve(path)] = value;
+  }
+  std::string getVariable(const std::string& path) override {
+    const auto found = variables.find(resolve(path));
+    return found == variables.end() ? std::string() : found->second;
+  }
+
+  // The movie writes one of its own variables (a control changed).
+  void movieWrites(const std::string& path, const std::string& value) {
+    variables[resolve(path)] = value;
+  }
+
+  void raise(const std::string& command, const std::string& argument = "") {
+    events->onCommand(command, argument);
+  }
+
+  // The last value set at a path as written, or "" when never set.
+  [[nodiscard]] std::string lastSet(const std::string& path) const {
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+      if (it->first == path) return it->second;
+    return {};
+  }
+};
+
+}  // namespace tonvale::testing
