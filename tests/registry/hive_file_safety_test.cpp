@@ -134,6 +134,13 @@ TEST_F(HiveFileSafetyTest, HiveLinesThatDoNotParse) {
       header + "[HKEY_CURRENT_USER\\a]\n\"v\"=hex(1):61,\\\n",
       header + "[HKEY_CURRENT_USER\\a]\n\"v\"=dword:123456789\n",
       header + "[HKEY_CURRENT_USER\\a]\nv=\"x\"\n",
+      header + "[HKEY_CURRENT_USER" +
+          [] {
+            std::string levels;
+            for (int level = 0; level < 513; ++level) levels += "\\k";
+            return levels;
+          }() +
+          "]\n",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
