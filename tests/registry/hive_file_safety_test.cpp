@@ -151,5 +151,31 @@ TEST_F(HiveFileSafetyTest, HiveLinesThatDoNotParse) {
   }
 }
 
+// A hive the user may only read is still read; changes fail and leave it,
+// and a broken one there is left in place. Permissions do not bind root.
+TEST_F(HiveFileSafetyTest, AHiveInAFolderTheUserMayNotWriteIsOnlyRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "stored");
+  const std::string stored = hiveText();
+  std::filesystem::permissions(folder().path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  std::filesystem::permissions(hivePath(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "stored");
+  install().setValue(settingsKey, "v", "changed");
+  install().createKey("HKEY_CURRENT_USER\\New");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "stored");
+  EXPECT_EQ(hiveText(), stored);
+
+  std::filesystem::permissions(hivePath(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  writeHive("garbage");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "default");
+  EXPECT_EQ(hiveText(), "garbage");
+  EXPECT_TRUE(otherFiles().empty());
+}
+
 }  // namespace
 }  // namespace tonvale::registry
