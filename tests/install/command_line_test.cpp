@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,28 @@ namespace {
 using install::InstallerSwitch;
 
 struct CommandCase {
+  const char* name;
   const char* commandText;
   InstallerSwitch expected;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+  *out << '"' << c.commandText << '"';
+}
+
 const CommandCase commandCases[] = {
-    {"", InstallerSwitch::none},        {"-x", InstallerSwitch::none},
-    {"-i", InstallerSwitch::install},   {"-I", InstallerSwitch::install},
-    {"-u", InstallerSwitch::uninstall}, {"-U", InstallerSwitch::uninstall},
-    {"-i x", InstallerSwitch::none},    {"-i ", InstallerSwitch::none},
-    {" -i", InstallerSwitch::none},     {"/i", InstallerSwitch::none},
-    {"-iu", InstallerSwitch::none},     {"-", InstallerSwitch::none},
+    {"Nothing", "", InstallerSwitch::none},
+    {"UnknownSwitch", "-x", InstallerSwitch::none},
+    {"Install", "-i", InstallerSwitch::install},
+    {"InstallUpperCase", "-I", InstallerSwitch::install},
+    {"Uninstall", "-u", InstallerSwitch::uninstall},
+    {"UninstallUpperCase", "-U", InstallerSwitch::uninstall},
+    {"InstallWithMore", "-i x", InstallerSwitch::none},
+    {"InstallWithTrailingBlank", "-i ", InstallerSwitch::none},
+    {"InstallWithLeadingBlank", " -i", InstallerSwitch::none},
+    {"SlashSwitch", "/i", InstallerSwitch::none},
+    {"BothLetters", "-iu", InstallerSwitch::none},
+    {"DashAlone", "-", InstallerSwitch::none},
 };
 
 class CommandText : public ::testing::TestWithParam<CommandCase> {};
@@ -54,10 +66,13 @@ TEST_P(CommandText, RunDoesOnlyWhatTheSwitchAsks) {
   EXPECT_EQ(desktop.howToWindowsShown, chosen == InstallerSwitch::install ? 1 : 0);
   // Only "-i" confirms; on a fresh hive it always has something to write.
   EXPECT_EQ(desktop.messages.size(), chosen == InstallerSwitch::install ? 1u : 0u);
-  if (chosen == InstallerSwitch::none) EXPECT_FALSE(std::filesystem::exists(hivePath));
+  if (chosen == InstallerSwitch::none) {
+    EXPECT_FALSE(std::filesystem::exists(hivePath));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandText, ::testing::ValuesIn(commandCases));
+INSTANTIATE_TEST_SUITE_P(Table, CommandText, ::testing::ValuesIn(commandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandTextFromArguments, JoinsTheArgumentsAfterTheProgramName) {
   const struct {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct Scenario {
   const char* commandText;
   std::function<void(InstallerHive&, const InstallerHive::Snapshot& before)> check;
 };
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
 
 const Scenario scenarios[] = {
     {"FirstInstallGivesMp1TheProductClass",
