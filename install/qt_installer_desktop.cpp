@@ -1,5 +1,6 @@
 #include "install/qt_installer_desktop.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 #include "install/setup_form.h"
@@ -11,8 +12,9 @@ QtInstallerDesktop::QtInstallerDesktop(int argc, char** argv) : argc_(argc), arg
 QtInstallerDesktop::~QtInstallerDesktop() = default;
 
 void QtInstallerDesktop::ensureApplication() {
-  if (QApplication::instance() == nullptr)
-    application_ = std::make_unique<QApplication>(argc_, argv_);
+  if (QApplication::instance() != nullptr) return;
+  application_ = std::make_unique<QApplication>(argc_, argv_);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/install/install.png")));
 }
 
 void QtInstallerDesktop::messageBox(const std::string& text, const std::string& caption) {

@@ -249,7 +249,8 @@ QImage paintIcon() {
   QImage icon(32, 32, QImage::Format_ARGB32);
   icon.fill(Qt::transparent);
   QPainter p(&icon);
-  p.setRenderHint(QPainter::Antialiasing, true);
+  // Crisp edges keep the icon within its 256 colours without dithering.
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(frameDark, 1));
   p.setBrush(QColor(250, 250, 251));
   p.drawRoundedRect(QRectF(3.5, 2.5, 20, 27), 2, 2);
@@ -267,6 +268,22 @@ QImage paintIcon() {
   return icon;
 }
 
+// The icon as a 256-colour image with its exact colours (Qt's own
+// conversion dithers towards a fixed palette).
+QImage withColourTable(const QImage& image) {
+  QList<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (!colours.contains(image.pixel(x, y))) colours.append(image.pixel(x, y));
+  if (colours.size() > 256) return image.convertToFormat(QImage::Format_Indexed8);
+  QImage indexed(image.size(), QImage::Format_Indexed8);
+  indexed.setColorTable(colours);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      indexed.setPixel(x, y, static_cast<uint>(colours.indexOf(image.pixel(x, y))));
+  return indexed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,7 +296,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "paint_howto_picture: cannot write %s\n", argv[1]);
     return 1;
   }
-  if (!paintIcon().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+  const QImage icon = withColourTable(paintIcon());
+  if (!icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
     std::fprintf(stderr, "paint_howto_picture: cannot write %s\n", argv[2]);
     return 1;
   }
