@@ -170,6 +170,7 @@ class HiveFileBackend final : public RegistryBackend {
       const std::string_view name = subKey.substr(0, end);
       if (name.empty() || !isStorableName(name)) return status::invalidParameter;
       address.names.emplace_back(name);
+      if (address.names.size() > maxKeyDepth) return status::invalidParameter;
       subKey.remove_prefix(end);
       if (!subKey.empty()) {
         subKey.remove_prefix(1);
