@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -94,12 +93,3 @@ TEST(SetupForm, ClosingFromTheTitleBarEndsTheModalWindow) {
 
 }  // namespace
 }  // namespace tonvale::testing
-
-int main(int argc, char** argv) {
-  // The build lists the tests by running this program, where no display may
-  // be; the window tests never need a real one.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
