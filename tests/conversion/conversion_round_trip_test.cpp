@@ -62,6 +62,25 @@ TEST(ConversionRoundTrip, DecodesAnMp3ToAWavOfTheSameLengthAndSound) {
   EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"song.mp3", "song.wav"}));
 }
 
+TEST(ConversionRoundTrip, BlocksThatEndInsideAFrameLoseNoSample) {
+  // Stereo at 11025 Hz reads blocks of 11025 samples: every other block
+  // ends in the middle of a frame.
+  JobBench bench;
+  std::filesystem::create_directory(bench.folder.path() / "out");
+  bench.settings.mainDecodeInSameFolder = false;
+  bench.settings.mainDecodePath = bench.file("out");
+  testing::writeToneWav(bench.file("odd.wav"), 11025, 2, 30001);
+
+  expectConverted(bench, decodeToWav(bench.file("odd.wav"), bench.context));
+
+  EXPECT_EQ(bench.progress.percents.size(), 6u);
+  const auto source = testing::readAllFrames(bench.file("odd.wav"));
+  const auto copy = testing::readAllFrames(bench.file("out/odd.wav"));
+  EXPECT_EQ(copy.rate, 11025);
+  EXPECT_EQ(copy.channels, 2);
+  EXPECT_TRUE(copy.samples == source.samples) << "16-bit samples pass through unchanged";
+}
+
 audio::Mp3EncoderSettings monoAtTheSourceRate() {
   audio::Mp3EncoderSettings settings;  // sampling frequency 0: the source's own
   settings.setChannels(1);
