@@ -81,6 +81,36 @@ TEST(ConversionRoundTrip, BlocksThatEndInsideAFrameLoseNoSample) {
   EXPECT_TRUE(copy.samples == source.samples) << "16-bit samples pass through unchanged";
 }
 
+struct MpegSourceCase {
+  const char* fixture;
+  const char* name;  // under which the job sees it
+  const char* output;
+  AudioProperties expected;
+};
+
+TEST(ConversionRoundTrip, DecodesEveryKindOfMpegAudioToWav) {
+  const MpegSourceCase cases[] = {
+      {"silence-10-frames.mp1", "quiet.mp1", "quiet.wav", {3840, 2, 44100}},
+      {"tone-48k-stereo.mp2", "tone.mp2", "tone.wav", {0, 2, 48000}},
+      {"vbr-id3-44k-stereo.mp3", "tagged.mp3", "tagged.wav", {22050, 2, 44100}},
+      {"audio-only-22k-mono.mpg", "voice.mpg", "voice.wav", {11025, 1, 22050}},
+      {"camera-system-stream.mpg", "take.2.mpg", "take.2.wav", {44928, 1, 44100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    JobBench bench;
+    std::filesystem::copy_file(testing::fixturePath(c.fixture), bench.file(c.name));
+    AudioProperties expected = c.expected;
+    // Layer II has no gapless length: whatever the library decodes.
+    if (expected.frames == 0) expected.frames = testing::propertiesOf(bench.file(c.name)).frames;
+
+    expectConverted(bench, decodeToWav(bench.file(c.name), bench.context));
+
+    EXPECT_EQ(bench.job.outputPath, bench.file(c.output));
+    EXPECT_EQ(testing::propertiesOf(bench.file(c.output)), expected);
+  }
+}
+
 audio::Mp3EncoderSettings monoAtTheSourceRate() {
   audio::Mp3EncoderSettings settings;  // sampling frequency 0: the source's own
   settings.setChannels(1);
