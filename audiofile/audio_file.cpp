@@ -9,6 +9,7 @@
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
 #include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
 #include "audiofile/temporary_output.h"
@@ -225,7 +226,11 @@ std::string AudioFile::settingsDescription() const {
   if (s.streamRate > 0) {
     return describeLameEncoder(settings, s.streamRate, std::min(s.streamChannels, 2));
   }
-  const int rate = settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
+  // Without a stream yet, the description assumes a CD-like stereo source at
+  // the frequency the settings ask for; presets keep the source's frequency.
+  const bool custom = settings.preset() < 1 || findMp3Preset(settings.preset()) == nullptr;
+  const int rate =
+      custom && settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
   return describeLameEncoder(settings, rate, 2);
 }
 

@@ -71,6 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                         "128 kbit/s CBR, 44100 Hz, joint stereo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsDescriptionSource, APresetIgnoresTheCustomFrequencyLeftInTheSettings) {
+  Mp3EncoderSettings settings = custom(8000, 32, 1, 0);
+  settings.setPreset(4);
+  AudioFile writer;
+  writer.attachEncoderSettings(settings);
+  EXPECT_EQ(writer.settingsDescription(),
+            "Preset Insane: MPEG-1 Layer III, 320 kbit/s CBR, 44100 Hz, joint stereo");
+}
+
+TEST(SettingsDescriptionSource, FollowsTheOutputStreamOnceItIsSet) {
+  testing::TemporaryFolder folder;
+  AudioFile writer;
+  writer.attachEncoderSettings(custom(0, 128, 2));
+  writer.createForWriting(folder.file("out.mp3"));
+  writer.setOutputStream(22050, 1);
+  EXPECT_EQ(writer.settingsDescription(), "MPEG-2 Layer III, 128 kbit/s CBR, 22050 Hz, mono");
+}
+
 TEST(SettingsDescriptionSource, FollowsTheMp3ParametersWithoutAttachedSettings) {
   AudioFile writer;
   writer.setMp3Parameters(44100, 128, 2);

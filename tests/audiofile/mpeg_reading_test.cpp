@@ -68,6 +68,40 @@ TEST(MpegReadingContent, AnMpegFileNamedWavIsDecodedByItsContent) {
   EXPECT_EQ(decoded.frames(), 22050);
 }
 
+void appendLittleEndian(std::string& to, std::uint32_t value) {
+  for (int byte = 0; byte < 4; ++byte)
+    to.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
+}
+
+// An APEv2 tag with one item, footer only, as taggers put it before ID3v1.
+std::string apeTag() {
+  std::string item;
+  const std::string value = "Fixture tone";
+  appendLittleEndian(item, static_cast<std::uint32_t>(value.size()));
+  appendLittleEndian(item, 0);
+  item += std::string("Title") + '\0' + value;
+  std::string tag = item + "APETAGEX";
+  appendLittleEndian(tag, 2000);
+  appendLittleEndian(tag, static_cast<std::uint32_t>(item.size() + 32));
+  appendLittleEndian(tag, 1);
+  appendLittleEndian(tag, 0);
+  return tag + std::string(8, '\0');
+}
+
+TEST(MpegReadingContent, AnApeTagBeforeTheId3v1TagIsNotDecodedAsSound) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.file("tagged.mp3");
+  std::string bytes = testing::readFileBytes(testing::fixturePath("vbr-id3-44k-stereo.mp3"));
+  ASSERT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");
+  bytes.insert(bytes.size() - 128, apeTag());
+  testing::writeTextFile(path, bytes);
+
+  const auto decoded = testing::readAllFrames(path);
+
+  EXPECT_EQ(decoded.length, 22050);
+  EXPECT_EQ(decoded.frames(), 22050);
+}
+
 TEST(MpegReadingContent, AVideoWithoutSoundFailsInsteadOfDecodingNoise) {
   AudioFile reader;
   try {
