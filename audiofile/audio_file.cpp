@@ -1,6 +1,7 @@
 #include "audiofile/audio_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -135,8 +136,9 @@ std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
   std::size_t filled = carried;
 
   const std::size_t wholeFrames = (sampleCount - filled) / channels;
-  if (wholeFrames > 0)
+  if (wholeFrames > 0) {
     filled += s.reader->readFrames(s.block.data() + filled, wholeFrames) * channels;
+  }
 
   const std::size_t rest = sampleCount - filled;
   if (rest > 0 && rest < channels && s.pendingStart == s.pending.size()) {

@@ -58,8 +58,10 @@ class MpegReader final : public AudioReader {
       if (result == MPG123_DONE) {
         ended_ = true;
       } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-        throwAudioError(audio_error::damagedData, "Decoding \"" + path_ + "\" failed: " +
-                                                      mpg123_strerror(handle_.get()) + ".");
+        throwAudioError(audio_error::damagedData,
+                        "Decoding \"" + path_ +
+                            "\" stopped: the file is damaged or is not MPEG audio throughout (" +
+                            mpg123_strerror(handle_.get()) + ").");
       }
     }
     return filled / frameBytes;

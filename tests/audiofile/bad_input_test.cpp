@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "audiofile/audio_file.h"
 #include "common/run_time_error.h"
@@ -95,6 +96,25 @@ TEST(BadInputWav, AHeaderClaimingMoreDataThanTheFileHoldsReadsWhatIsThere) {
 
   EXPECT_EQ(decoded.length, 2000);
   EXPECT_EQ(decoded.frames(), 2000);
+}
+
+TEST(BadInputMpeg, GarbageInsideAnMp3FailsWhileReadingInsteadOfEndingShort) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("damaged.mp3");
+  std::string bytes = testing::readFileBytes(testing::fixturePath("vbr-id3-44k-stereo.mp3"));
+  std::mt19937 random(7);
+  std::string garbage(100'000, '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random() & 0xFF);
+  bytes.insert(3000, garbage);
+  testing::writeTextFile(path, bytes);
+
+  try {
+    (void)testing::readAllFrames(path);
+    FAIL() << "a damaged file read to its end";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 32002);
+    EXPECT_NE(error.description().find("damaged"), std::string::npos) << error.description();
+  }
 }
 
 struct BadOutputCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mpg123.h>
+
 #include <set>
 
 #include "audiofile/audio_file.h"
@@ -134,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(mp3Prese
                          [](const auto& info) {
                            return "Preset" + std::to_string(info.param.number);
                          });
+
+TEST(PresetOutputUnknown, AnUnknownPresetNumberWritesTheCustomValues) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.file("unknown.mp3");
+  Mp3EncoderSettings settings = custom(22050, 64, 1, 0);
+  settings.setPreset(999);
+  AudioFile writer;
+  writer.attachEncoderSettings(settings);
+  writer.createForWriting(path);
+  writer.setOutputStream(44100, 2);
+  writer.writeBlock(testing::musicLikeSamples(44100, 2, 44100));
+  writer.commit();
+
+  const auto frames = testing::readMpegFrames(path);
+  ASSERT_GT(frames.size(), 2u);
+  EXPECT_EQ(frames[1].rate, 22050);
+  EXPECT_EQ(frames[1].bitrate, 64);
+  EXPECT_EQ(frames[1].mode, MPG123_M_MONO);
+}
 
 TEST(PresetTable, NumbersAreUniqueAndStartAtOne) {
   std::set<int> numbers;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "audiofile/audio_file.h"
@@ -103,6 +106,50 @@ TEST(TemporaryOutputFailure, AFolderInTheDestinationsPlaceFailsTheCommitAndLeave
   EXPECT_THROW(writer.commit(), RunTimeError);
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"taken.wav"});
 }
+
+// Holds this process's file size limit low for one test: writes past it fail
+// with EFBIG, as they would on a full or failing disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+class WriteFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WriteFailure, FailsWithTheFileNamedAndLeavesNoFileBehind) {
+  TemporaryFolder folder;
+  const std::string path = folder.file(std::string("big") + GetParam());
+  const auto second = testing::musicLikeSamples(44100, 2, 44100);
+  AudioFile writer;
+  writer.createForWriting(path);
+  writer.setOutputStream(44100, 2);
+  try {
+    const FileSizeLimit limit(20000);
+    for (int i = 0; i < 10; ++i) writer.writeBlock(second);
+    writer.commit();
+    FAIL() << "wrote past the file size limit";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 75);
+    EXPECT_NE(error.description().find(path), std::string::npos) << error.description();
+  }
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+  writer.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, WriteFailure, ::testing::Values(".wav", ".mp3"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 }  // namespace
 }  // namespace tonvale::audio
