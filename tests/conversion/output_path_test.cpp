@@ -28,6 +28,10 @@ TEST(OutputPath, FollowsTheFolderSettingAndKeepsTheBaseName) {
       {true, "", "/my.music/track", wavOutput, "/my.music/track.wav"},
       {true, "", "/music/A.WAV", mp3Output, "/music/A.mp3"},
       {false, "/home/me/My Music", "/in/a b.mp2", wavOutput, "/home/me/My Music/a b.wav"},
+      // Relative sources: the output goes beside them, not into the root.
+      {true, "", "song.wav", mp3Output, "song.mp3"},
+      {true, "", "sub/song.mp3", wavOutput, "sub/song.wav"},
+      {false, "/out", "song.wav", mp3Output, "/out/song.mp3"},
   };
   for (const auto& c : cases) {
     Settings settings;
