@@ -5,12 +5,13 @@
 namespace tonvale {
 
 std::string failureMessageText(int number, const std::string& description) {
-  return "Erro No" + std::to_string(number) + " occured.\r Error Description " + description;
+  return "Erro No" + std::to_string(number) + " occured." + "\r" + " Error Description " +
+         description;
 }
 
 void showFailureMessage(Desktop& desktop, int number, const std::string& description) {
-  desktop.messageBox(failureMessageText(number, description), MessageButtons::ok, MessageIcon::none,
-                     programTitle);
+  desktop.messageBox(failureMessageText(number, description), MessageButtons::ok,
+                     MessageIcon::error, programTitle);
 }
 
 }  // namespace tonvale

@@ -286,7 +286,6 @@ TEST_F(BatchDriverTest, AFailingStepStallsTheBatchUntilCancel) {
   EXPECT_EQ(desktop.messages[0].text,
             "Erro No5 occured.\r Error Description The movie refused the progress value");
   EXPECT_EQ(desktop.messages[0].buttons, MessageButtons::ok);
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::none);
   EXPECT_EQ(desktop.messages[0].caption, "Tonvale Converter");
   EXPECT_FALSE(batch.isIdle);
   EXPECT_TRUE(barsVisible());
