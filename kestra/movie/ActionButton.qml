@@ -19,24 +19,30 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: Row {
-        spacing: control.glyph === "" ? 0 : 7
-        Text {
-            visible: control.glyph !== ""
-            text: control.glyph
-            font.pixelSize: control.font.pixelSize + 2
-            font.bold: true
-            color: label.color
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            id: label
-            text: control.text
-            font: control.font
-            color: !control.enabled ? Theme.textMuted
-                 : control.primary ? Theme.accentText
-                 : control.danger ? Theme.danger : Theme.text
-            anchors.verticalCenter: parent.verticalCenter
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: control.glyph === "" ? 0 : 7
+            Text {
+                visible: control.glyph !== ""
+                text: control.glyph
+                font.pixelSize: control.font.pixelSize + 2
+                font.bold: true
+                color: label.color
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: label
+                text: control.text
+                font: control.font
+                color: !control.enabled ? Theme.textMuted
+                     : control.primary ? Theme.accentText
+                     : control.danger ? Theme.danger : Theme.text
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 

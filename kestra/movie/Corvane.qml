@@ -52,18 +52,23 @@ Item {
         fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))
     }
 
-    // A list arrives as the text and then its count; the movie empties the
-    // count once shown, so that the same list sent again is shown again.
+    // A list arrives as the text and then its count. The movie empties the
+    // count (and, on a clear, the flag) once it has acted on them, so that the
+    // same list or a second clear sent later is seen again; the emptying waits
+    // until the program's call has returned.
+    onFileStringChanged: if (listUpdate !== "") showList(fileString)
     onListUpdateChanged: {
         if (listUpdate === "") return
         showList(fileString)
-        vars["_root.mainData.newListUpdate"] = ""
+        Qt.callLater(function() { vars["_root.mainData.newListUpdate"] = "" })
     }
     onClearListChanged: {
         if (clearList !== "true") return
         files.clear()
         fileList.select(-1)
-        vars["_root.mainData.clearList"] = ""
+        vars["_root.mainData.newListUpdate"] = ""
+        vars["_root.mainData.fileString"] = ""
+        Qt.callLater(function() { vars["_root.mainData.clearList"] = "" })
     }
     onCompleteChanged: {
         if (complete !== "1") return

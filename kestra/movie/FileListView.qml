@@ -120,11 +120,19 @@ Rectangle {
         Column {
             anchors.centerIn: parent
             spacing: 8
-            Text {
+            Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "\u2B73"
-                color: Theme.accent
-                font.pixelSize: 34
+                width: 52; height: 52; radius: 26
+                color: "transparent"
+                border.color: Theme.accent
+                border.width: 2
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2193"
+                    color: Theme.accent
+                    font.pixelSize: 28
+                    font.bold: true
+                }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -26,14 +26,14 @@ Column {
         font.pixelSize: Theme.fontLarge
         font.bold: true
     }
-    RadioButton {
+    RadioChoice {
         objectName: "sameFolderRadio"
         text: "Beside each source file"
         checked: panel.sameFolder
         font.pixelSize: Theme.fontNormal
         onClicked: panel.choose(true)
     }
-    RadioButton {
+    RadioChoice {
         objectName: "otherFolderRadio"
         text: "In this folder:"
         checked: !panel.sameFolder

@@ -26,14 +26,14 @@ Column {
         font.pixelSize: Theme.fontLarge
         font.bold: true
     }
-    RadioButton {
+    RadioChoice {
         objectName: "wavOriginalRadio"
         text: "Keep the source's sampling rate and channels"
         checked: panel.asOriginal
         font.pixelSize: Theme.fontNormal
         onClicked: panel.update("_root.wavAsOriginal", "true")
     }
-    RadioButton {
+    RadioChoice {
         objectName: "wavCdRadio"
         text: "CD quality: 44.1 kHz, 16-bit, stereo"
         checked: !panel.asOriginal
