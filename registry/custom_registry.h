@@ -40,24 +40,23 @@ class CustomRegistry {
   // install: "Error" when the key cannot be opened or the value not queried.
   [[nodiscard]] std::string readValue(const std::string& keyPath,
                                       const std::string& valueName) const
-    requires(P == Program::install);
+      requires(P == Program::install);
 
   // kestra: the default when the key cannot be opened or the value not
   // queried.
   [[nodiscard]] std::string readValue(const std::string& keyPath, const std::string& valueName,
                                       const std::string& defaultText) const
-    requires(P == Program::kestra);
+      requires(P == Program::kestra);
 
   void createKey(const std::string& keyPath) const;
   void setValue(const std::string& keyPath, const std::string& valueName,
                 const std::string& data) const;
 
-  void deleteKey(const std::string& keyPath) const
-    requires(P == Program::install);
+  void deleteKey(const std::string& keyPath) const requires(P == Program::install);
 
   // An empty text when the key could be opened, "Error" when not.
   std::string deleteValue(const std::string& keyPath, const std::string& valueName) const
-    requires(P == Program::install);
+      requires(P == Program::install);
 
  private:
   RegistryBackend& backend_;

@@ -1,0 +1,213 @@
+#include "registry/hive_file_backend.h"
+
+#include <algorithm>
+#include <new>
+
+#include "registry/hive_file.h"
+#include "registry/hive_file_error.h"
+#include "registry/key_handle_table.h"
+#include "registry/plain_text.h"
+#include "registry/platform_status.h"
+#include "registry/root_names.h"
+
+namespace tonvale::registry {
+namespace {
+
+bool isStringType(std::uint32_t type) {
+  return type == 1 || type == 2 || type == 7;
+}
+
+// A name the hive file can hold on its line: no line breaks or other control
+// characters, valid UTF-8.
+bool isStorableName(std::string_view name) {
+  return isPlainText(name);
+}
+
+// The backend over one hive file. Each instance has its own handle table and
+// is used from one thread; instances in other threads or processes share the
+// file through its lock.
+class HiveFileBackend final : public RegistryBackend {
+ public:
+  explicit HiveFileBackend(std::string path) : file_(std::move(path)) {}
+
+  Status openKey(KeyHandle parent, const std::string& subKey, std::uint32_t /*access*/,
+                 KeyHandle& key) override {
+    return guarded(status::cantRead, [&] {
+      KeyAddress parentAddress;
+      KeyAddress address;
+      if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
+      if (isRootHandle(parent) && address.names.empty()) {
+        key = parent;
+        return success;
+      }
+      const Hive hive = file_.load();
+      if (hive.find(parentAddress) == nullptr) return status::keyDeleted;
+      if (hive.find(address) == nullptr) return status::fileNotFound;
+      key = handles_.issue(std::move(address));
+      return success;
+    });
+  }
+
+  Status queryValue(KeyHandle key, const std::string& valueName, std::uint32_t& type, char* data,
+                    std::uint32_t& size) override {
+    return guarded(status::cantRead, [&] {
+      const std::optional<KeyAddress> address = handles_.addressOf(key);
+      if (!address) return status::invalidHandle;
+      const Hive hive = file_.load();
+      const HiveKey* hiveKey = hive.find(*address);
+      if (hiveKey == nullptr) return status::keyDeleted;
+      const auto value = hiveKey->values.find(valueName);
+      if (value == hiveKey->values.end()) return status::fileNotFound;
+      type = value->second.type;
+      return copyOut(value->second, data, size);
+    });
+  }
+
+  Status createKey(KeyHandle parent, const std::string& subKey, KeyHandle& key) override {
+    return guarded(status::cantWrite, [&] {
+      KeyAddress parentAddress;
+      KeyAddress address;
+      if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
+      if (isRootHandle(parent) && address.names.empty()) {
+        key = parent;
+        return success;
+      }
+      const Status result = file_.change([&](Hive& hive) -> HiveEdit {
+        if (hive.find(parentAddress) == nullptr) return {status::keyDeleted};
+        bool created = false;
+        hive.create(address, created);
+        return {success, created};
+      });
+      if (result == success) key = handles_.issue(std::move(address));
+      return result;
+    });
+  }
+
+  Status setValue(KeyHandle key, const std::string& valueName, std::uint32_t type, const char* data,
+                  std::uint32_t size) override {
+    return guarded(status::cantWrite, [&] {
+      const std::optional<KeyAddress> address = handles_.addressOf(key);
+      if (!address) return status::invalidHandle;
+      if (!isStorableName(valueName) || (data == nullptr && size != 0))
+        return status::invalidParameter;
+      HiveValue value{type, size == 0 ? std::string() : std::string(data, size)};
+      return file_.change([&](Hive& hive) -> HiveEdit {
+        HiveKey* hiveKey = hive.find(*address);
+        if (hiveKey == nullptr) return {status::keyDeleted};
+        const auto existing = hiveKey->values.find(valueName);
+        if (existing != hiveKey->values.end() && existing->second.type == value.type &&
+            existing->second.data == value.data)
+          return {success, false};
+        hiveKey->values.insert_or_assign(valueName, std::move(value));
+        return {success, true};
+      });
+    });
+  }
+
+  Status deleteKey(KeyHandle parent, const std::string& subKey) override {
+    return guarded(status::cantWrite, [&] {
+      KeyAddress parentAddress;
+      KeyAddress address;
+      if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
+      if (address.names.empty()) return status::accessDenied;  // a root cannot go
+      return file_.change([&](Hive& hive) -> HiveEdit {
+        if (hive.find(parentAddress) == nullptr) return {status::keyDeleted};
+        const HiveKey* target = hive.find(address);
+        if (target == nullptr) return {status::fileNotFound};
+        if (!target->subKeys.empty()) return {status::accessDenied};
+        KeyAddress above = address;
+        above.names.pop_back();
+        hive.find(above)->subKeys.erase(address.names.back());
+        return {success, true};
+      });
+    });
+  }
+
+  Status deleteValue(KeyHandle key, const std::string& valueName) override {
+    return guarded(status::cantWrite, [&] {
+      const std::optional<KeyAddress> address = handles_.addressOf(key);
+      if (!address) return status::invalidHandle;
+      return file_.change([&](Hive& hive) -> HiveEdit {
+        HiveKey* hiveKey = hive.find(*address);
+        if (hiveKey == nullptr) return {status::keyDeleted};
+        if (hiveKey->values.erase(valueName) == 0) return {status::fileNotFound};
+        return {success, true};
+      });
+    });
+  }
+
+  Status closeKey(KeyHandle key) override {
+    if (isRootHandle(key)) return success;
+    return handles_.release(key) ? success : status::invalidHandle;
+  }
+
+ private:
+  // The file's failures become the status the caller sees; nothing escapes
+  // the backend as an exception.
+  template <typename Operation>
+  static Status guarded(Status otherFailure, Operation&& operation) {
+    try {
+      return operation();
+    } catch (const HiveFileError& error) {
+      return error.status();
+    } catch (const std::bad_alloc&) {
+      return status::notEnoughMemory;
+    } catch (const std::exception&) {
+      return otherFailure;
+    }
+  }
+
+  // The parent's address and the address of the key the sub-key path names
+  // below it.
+  Status resolve(KeyHandle parent, std::string_view subKey, KeyAddress& parentAddress,
+                 KeyAddress& address) const {
+    std::optional<KeyAddress> found = handles_.addressOf(parent);
+    if (!found) return status::invalidHandle;
+    parentAddress = *found;
+    address = std::move(*found);
+    while (!subKey.empty()) {
+      const std::size_t end = std::min(subKey.find('\\'), subKey.size());
+      const std::string_view name = subKey.substr(0, end);
+      if (name.empty() || !isStorableName(name)) return status::invalidParameter;
+      address.names.emplace_back(name);
+      subKey.remove_prefix(end);
+      if (!subKey.empty()) {
+        subKey.remove_prefix(1);
+        if (subKey.empty()) return status::invalidParameter;
+      }
+    }
+    return success;
+  }
+
+  // Copies a value out as the platform does: a string gains its terminator
+  // when the buffer has room for it; one that fills the buffer exactly comes
+  // without; anything larger does not fit and only reports its size.
+  static Status copyOut(const HiveValue& value, char* data, std::uint32_t& size) {
+    const std::string& bytes = value.data;
+    const bool addTerminator = isStringType(value.type) && (bytes.empty() || bytes.back() != '\0');
+    const std::size_t needed = bytes.size() + (addTerminator ? 1 : 0);
+    if (data != nullptr && needed <= size) {
+      std::copy(bytes.begin(), bytes.end(), data);
+      if (addTerminator) data[bytes.size()] = '\0';
+    } else if (data != nullptr && addTerminator && bytes.size() == size) {
+      std::copy(bytes.begin(), bytes.end(), data);
+      return success;
+    } else if (data != nullptr) {
+      size = static_cast<std::uint32_t>(needed);
+      return status::moreData;
+    }
+    size = static_cast<std::uint32_t>(needed);
+    return success;
+  }
+
+  HiveFile file_;
+  KeyHandleTable handles_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryBackend> openHiveFile(const std::string& path) {
+  return std::make_unique<HiveFileBackend>(path);
+}
+
+}  // namespace tonvale::registry

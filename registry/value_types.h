@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// Value types that a hand-edited hive may hold besides strings. The module
+// itself writes only strings.
+namespace tonvale::registry::valueType {
+
+inline constexpr std::uint32_t binary = 3;  // REG_BINARY, "hex:"
+inline constexpr std::uint32_t dword = 4;   // REG_DWORD, "dword:"
+
+}  // namespace tonvale::registry::valueType

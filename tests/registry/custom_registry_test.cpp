@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/registry/registry_fixture.h"
+
+namespace tonvale::registry {
+namespace {
+
+const std::string settingsKey = "HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion\\Settings";
+
+class CustomRegistryTest : public ::testing::Test, public RegistryFixture {};
+
+TEST_F(CustomRegistryTest, WrittenTextReadsBackInBothPrograms) {
+  kestra().createKey(settingsKey);
+  kestra().setValue(settingsKey, "mp3BitRateQuality", "abc");
+  EXPECT_EQ(kestra().readValue(settingsKey, "mp3BitRateQuality", "128"), "abc");
+  EXPECT_EQ(install().readValue(settingsKey, "mp3BitRateQuality"), "abc");
+  EXPECT_TRUE(notices().empty());
+}
+
+// The size handed over is the number of characters: the stored data is the
+// three letters alone, which the backend reports as four bytes with the
+// terminator it adds on reading.
+TEST_F(CustomRegistryTest, SetValueStoresTheCharactersWithoutATerminator) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "abc");
+  KeyHandle key = noRoot;
+  ASSERT_EQ(backend().openKey(localMachine, "Software\\TonvaleConversion\\Settings", keyRead, key),
+            success);
+  char buffer[3];
+  std::uint32_t size = sizeof buffer;
+  std::uint32_t type = 0;
+  EXPECT_EQ(backend().queryValue(key, "v", type, buffer, size), success);
+  EXPECT_EQ(std::string(buffer, size), "abc");
+  EXPECT_EQ(type, typeString);
+  EXPECT_EQ(backend().closeKey(key), success);
+}
+
+TEST_F(CustomRegistryTest, FailedReadGivesErrorInInstallAndTheDefaultInKestra) {
+  install().createKey(settingsKey);
+  const struct {
+    std::string path;
+    std::string valueName;
+  } failures[] = {
+      {settingsKey, "missing"},
+      {"HKEY_LOCAL_MACHINE\\Software\\NoSuchKey", "v"},
+      {"HKEY_CURRENT_USER\\Software\\TonvaleConversion\\Settings", "v"},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.path + " " + c.valueName);
+    EXPECT_EQ(install().readValue(c.path, c.valueName), "Error");
+    EXPECT_EQ(kestra().readValue(c.path, c.valueName, "fallback"), "fallback");
+  }
+}
+
+TEST_F(CustomRegistryTest, StoredErrorTextLooksLikeAFailureInInstall) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "Error");
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "Error");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "fallback"), "Error");
+}
+
+TEST_F(CustomRegistryTest, UnknownRootReadsEmptyAndChangesNothing) {
+  const std::string unknown = "HKEY_FOO\\x";
+  EXPECT_EQ(install().readValue(unknown, "v"), "");
+  EXPECT_EQ(kestra().readValue(unknown, "v", "fallback"), "");
+  install().createKey(unknown);
+  install().setValue(unknown, "v", "x");
+  install().deleteKey(unknown);
+  EXPECT_EQ(install().deleteValue(unknown, "v"), "Error");
+  EXPECT_TRUE(notices().empty());
+  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+}
+
+TEST_F(CustomRegistryTest, EmptyValueNameIsTheKeysDefaultValue) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "", "the default");
+  install().setValue(settingsKey, "named", "other");
+  EXPECT_EQ(install().readValue(settingsKey, ""), "the default");
+  EXPECT_EQ(kestra().readValue(settingsKey, "", "fallback"), "the default");
+}
+
+TEST_F(CustomRegistryTest, RootAloneAddressesTheRootKey) {
+  kestra().setValue("HKEY_CURRENT_USER", "atRoot", "yes");
+  EXPECT_EQ(kestra().readValue("HKEY_CURRENT_USER", "atRoot", "no"), "yes");
+  EXPECT_EQ(install().deleteValue("HKEY_CURRENT_USER", "atRoot"), "");
+  EXPECT_EQ(install().readValue("HKEY_CURRENT_USER", "atRoot"), "Error");
+}
+
+TEST_F(CustomRegistryTest, SetValueDoesNotCreateTheKey) {
+  kestra().setValue(settingsKey, "v", "lost");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "absent");
+  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+  kestra().createKey(settingsKey);
+  kestra().setValue(settingsKey, "v", "kept");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "kept");
+}
+
+TEST_F(CustomRegistryTest, CreateKeyMakesEveryKeyOnThePathAndKeepsExistingValues) {
+  install().createKey("HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion");
+  install().setValue("HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion", "v", "1");
+  install().createKey(settingsKey);
+  install().createKey(settingsKey);
+  EXPECT_EQ(install().readValue("HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion", "v"), "1");
+  install().setValue(settingsKey, "w", "2");
+  EXPECT_EQ(install().readValue(settingsKey, "w"), "2");
+}
+
+TEST_F(CustomRegistryTest, DeleteKeyRemovesOnlyALeafKey) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "1");
+  const std::string parent = "HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion";
+
+  install().deleteKey(parent);  // still has Settings below it
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "1");
+
+  install().deleteKey(settingsKey);
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "Error");
+  install().setValue(parent, "p", "still here");
+  EXPECT_EQ(install().readValue(parent, "p"), "still here");
+
+  install().deleteKey("HKEY_LOCAL_MACHINE");  // a root cannot be deleted
+  install().deleteKey(settingsKey);           // nor a key that is gone
+  EXPECT_EQ(install().readValue(parent, "p"), "still here");
+  EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(CustomRegistryTest, DeleteValueTellsOnlyWhetherTheKeyOpened) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "1");
+  install().setValue(settingsKey, "w", "2");
+  EXPECT_EQ(install().deleteValue(settingsKey, "v"), "");
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "Error");
+  EXPECT_EQ(install().readValue(settingsKey, "w"), "2");
+  EXPECT_EQ(install().deleteValue(settingsKey, "v"), "");
+  EXPECT_EQ(install().deleteValue(settingsKey + "\\Missing", "v"), "Error");
+}
+
+// The module reads through a 514-byte buffer: a value that leaves room for
+// the terminator reads as it is, one that fills the buffer exactly comes back
+// without a terminator (and whole), a larger one cannot be read.
+TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
+  install().createKey(settingsKey);
+  const struct {
+    std::size_t length;
+    bool readable;
+  } cases[] = {{0, true}, {1, true}, {513, true}, {514, true}, {515, false}, {4000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string text(c.length, 'x');
+    install().setValue(settingsKey, "v", text);
+    EXPECT_EQ(install().readValue(settingsKey, "v"), c.readable ? text : "Error");
+    EXPECT_EQ(kestra().readValue(settingsKey, "v", "fallback"), c.readable ? text : "fallback");
+  }
+}
+
+// A value the module did not write may lack a terminator and be shorter than
+// the buffer: kestra keeps the blanks that filled the buffer, install the
+// bytes the query returned. A hand-edited hex(0) value is one.
+TEST_F(CustomRegistryTest, UnterminatedShortValue) {
+  writeHive(
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Raw]\n"
+      "\"v\"=hex(0):61,62,63\n\n");
+  EXPECT_EQ(kestra().readValue("HKEY_CURRENT_USER\\Raw", "v", "fallback"),
+            "abc" + std::string(511, ' '));
+  EXPECT_EQ(install().readValue("HKEY_CURRENT_USER\\Raw", "v"), "abc");
+}
+
+TEST_F(CustomRegistryTest, TextReadsUpToTheFirstNul) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", std::string("ab\0cd", 5));
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "ab");
+}
+
+TEST_F(CustomRegistryTest, NamesMatchWithoutRegardToCase) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "MainDecodePath", "/music");
+  EXPECT_EQ(install().readValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\tonvaleconversion\\SETTINGS",
+                                "maindecodepath"),
+            "/music");
+}
+
+}  // namespace
+}  // namespace tonvale::registry

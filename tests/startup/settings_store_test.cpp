@@ -1,0 +1,136 @@
+#include "kestra/startup/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kestra/startup/program_identity.h"
+#include "kestra/startup/settings_table.h"
+#include "registry/hive_file_backend.h"
+#include "tests/support/temporary_folder.h"
+
+namespace tonvale {
+namespace {
+
+// The values of the settings key, in file order, as the hive file holds them.
+std::vector<std::string> settingsLinesInHive(const std::string& hivePath) {
+  std::ifstream file(hivePath);
+  std::vector<std::string> lines;
+  bool inSettings = false;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSettings = line == std::string("[") + settingsKeyPath + "]";
+    } else if (inSettings && !line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  testing::TemporaryFolder folder;
+  std::string hivePath = folder.file("registry.reg");
+  std::unique_ptr<registry::RegistryBackend> backend = registry::openHiveFile(hivePath);
+  std::vector<std::string> notices;
+  registry::KestraRegistry registry{
+      *backend, [this](const std::string& text, const std::string&) { notices.push_back(text); }};
+  SettingsStore store{registry};
+
+  void createSettingsKey() {
+    registry.createKey(productKeyPath);
+    registry.createKey(settingsKeyPath);
+  }
+};
+
+TEST_F(SettingsStoreTest, FirstStartReadsTheDefaults) {
+  const Settings settings = store.read();
+  EXPECT_TRUE(settings.mainDecodeInSameFolder);
+  EXPECT_EQ(settings.mainDecodePath, defaultOutputFolder());
+  EXPECT_TRUE(settings.wavDecodeToCD);
+  EXPECT_TRUE(settings.wavNormalize);
+  EXPECT_EQ(settings.wavNormalizeValue, 100);
+  EXPECT_EQ(settings.mp3PresetType, 0);
+  EXPECT_EQ(settings.mp3SamplingFreq, 0);
+  EXPECT_EQ(settings.mp3ChannelMode, 100);
+  EXPECT_EQ(settings.mp3Encoderquality, 8);
+  EXPECT_EQ(settings.mp3BitRateQuality, 8);
+  EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
+  createSettingsKey();
+  Settings settings = store.read();
+  settings.mainDecodePath.clear();
+  store.write(settings);
+  // The hive file keeps values in name order, whatever order they were written in.
+  std::vector<std::string> lines = settingsLinesInHive(hivePath);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "\"mainDecodeInSameFolder\"=\"True\"", "\"mainDecodePath\"=\"\"",
+                       "\"mp3BitRateQuality\"=\"8\"", "\"mp3ChannelMode\"=\"100\"",
+                       "\"mp3Encoderquality\"=\"8\"", "\"mp3PresetType\"=\"0\"",
+                       "\"mp3SamplingFreq\"=\"0\"", "\"wavDecodeToCD\"=\"True\"",
+                       "\"wavNormalize\"=\"True\"", "\"wavNormalizeValue\"=\"100\""}));
+}
+
+TEST_F(SettingsStoreTest, StoredEmptyFolderReadsBackEmptyNotAsTheDefault) {
+  createSettingsKey();
+  registry.setValue(settingsKeyPath, "mainDecodePath", "");
+  EXPECT_EQ(store.read().mainDecodePath, "");
+}
+
+struct StoredTextCase {
+  std::string name;
+  std::string stored;
+  std::string writtenBack;
+};
+
+TEST_F(SettingsStoreTest, ConvertsStoredTextsAndWritesThemBackInTheirOwnForm) {
+  createSettingsKey();
+  const StoredTextCase cases[] = {
+      {"wavNormalize", "1", "True"},
+      {"wavDecodeToCD", "false", "False"},
+      {"wavNormalize", "FALSE", "False"},
+      {"mp3SamplingFreq", "12.5", "12"},
+      {"mp3ChannelMode", "-3", "-3"},
+      {"wavNormalizeValue", "13.5", "14"},
+      {"mainDecodePath", "/srv/out dir/", "/srv/out dir/"},
+      // Texts that are no value of their type count as missing.
+      {"mp3BitRateQuality", "loud", "8"},
+      {"mp3PresetType", "40000", "0"},
+      {"mainDecodeInSameFolder", "yes", "True"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + "=" + c.stored);
+    registry.setValue(settingsKeyPath, c.name, c.stored);
+    store.write(store.read());
+    EXPECT_EQ(registry.readValue(settingsKeyPath, c.name, "<missing>"), c.writtenBack);
+  }
+}
+
+TEST_F(SettingsStoreTest, HandEditedHiveIsRead) {
+  std::ofstream(hivePath) << "Windows Registry Editor Version 5.00\n\n"
+                          << "[" << settingsKeyPath << "]\n"
+                          << "\"mainDecodeInSameFolder\"=\"False\"\n"
+                          << "\"mainDecodePath\"=\"/home/me/Converted\"\n"
+                          << "\"mp3BitRateQuality\"=\"-9\"\n";
+  const Settings settings = store.read();
+  EXPECT_FALSE(settings.mainDecodeInSameFolder);
+  EXPECT_EQ(settings.mainDecodePath, "/home/me/Converted");
+  EXPECT_EQ(settings.mp3BitRateQuality, -9);
+  EXPECT_EQ(settings.mp3ChannelMode, 100);
+}
+
+TEST_F(SettingsStoreTest, WritingWithoutTheKeyStoresNothing) {
+  store.write(Settings{});
+  EXPECT_TRUE(settingsLinesInHive(hivePath).empty());
+}
+
+}  // namespace
+}  // namespace tonvale
