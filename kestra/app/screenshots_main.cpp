@@ -65,13 +65,18 @@ int main(int argc, char** argv) {
   desktop.applySkin(programFolder + "/mask.skn", "Main");
 
   const std::pair<const char*, const char*> settings[] = {
-      {"_root.wavAsOriginal", "true"},   {"_root.wavNormalize", "true"},
-      {"_root.wavNormalizeValue", "98"}, {"_root.mp3Preset", "0"},
-      {"_root.mp3Sampling", "7"},        {"_root.mp3ChannelMode", "100"},
-      {"_root.mp3EncoderQuality", "2"},  {"_root.mp3CurrentBitrate", "11"},
+      {"_root.wavAsOriginal", "true"},
+      {"_root.wavNormalize", "true"},
+      {"_root.wavNormalizeValue", "98"},
+      {"_root.mp3Preset", "0"},
+      {"_root.mp3Sampling", "7"},
+      {"_root.mp3ChannelMode", "100"},
+      {"_root.mp3EncoderQuality", "2"},
+      {"_root.mp3CurrentBitrate", "11"},
       {"_root.mp3PresetText", "MPEG-1 Layer III, 192 kbit/s CBR, 44100 Hz, joint stereo"},
       {"_root.mainToSameFolder", "False"},
-      {"_root.test", "False"},           {"_root.mainOutPath", "/home/ada/Music/Converted"},
+      {"_root.test", "False"},
+      {"_root.mainOutPath", "/home/ada/Music/Converted"},
       {"_root.mainData.version", "7.5.0.0"},
   };
   for (const auto& [path, value] : settings) player.setVariable(path, value);

@@ -14,7 +14,13 @@ void MovieCommands::fscommand(const QString& command, const QString& argument) {
   // Before the program has connected, a command has nowhere to go; the movie
   // may well raise one while it builds itself.
   if (events_ == nullptr) return;
-  events_->onCommand(command.toStdString(), argument.toStdString());
+  try {
+    events_->onCommand(command.toStdString(), argument.toStdString());
+  } catch (const RunTimeError& error) {
+    if (onFailure_) onFailure_(error);
+  } catch (const std::exception& error) {
+    if (onFailure_) onFailure_(RunTimeError(error_number::invalidCall, error.what()));
+  }
 }
 
 }  // namespace tonvale::desktop

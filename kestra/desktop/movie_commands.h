@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+
+#include "common/run_time_error.h"
 
 namespace tonvale {
 class PlayerEvents;
@@ -18,12 +21,18 @@ class MovieCommands : public QObject {
  public:
   explicit MovieCommands(QObject* parent = nullptr);
 
+  // A failure no handler caught must not unwind through the movie's engine
+  // and the event loop: it ends here and is handed to `onFailure`.
+  using FailureHandler = std::function<void(const RunTimeError&)>;
+
   void setEvents(PlayerEvents* events) { events_ = events; }
+  void setFailureHandler(FailureHandler onFailure) { onFailure_ = std::move(onFailure); }
 
   Q_INVOKABLE void fscommand(const QString& command, const QString& argument = QString());
 
  private:
   PlayerEvents* events_ = nullptr;
+  FailureHandler onFailure_;
 };
 
 }  // namespace tonvale::desktop

@@ -11,6 +11,8 @@ namespace tonvale::desktop {
 class QtPerson : public Person {
  public:
   explicit QtPerson(QWindow* owner = nullptr) : owner_(owner) {}
+  // The window the message boxes stand over.
+  void setOwner(QWindow* owner) { owner_ = owner; }
 
   MessageAnswer answerMessage(const std::string& text, MessageButtons buttons, MessageIcon icon,
                               const std::string& caption) override;

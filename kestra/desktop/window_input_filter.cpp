@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "kestra/ui/mouse_filter.h"
+
 namespace tonvale::desktop {
 namespace {
 
@@ -17,14 +19,41 @@ std::vector<std::string> localFiles(const QMimeData* data) {
   return paths;
 }
 
+MouseButton toButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return MouseButton::left;
+    case Qt::RightButton:
+      return MouseButton::right;
+    case Qt::MiddleButton:
+      return MouseButton::middle;
+    default:
+      return MouseButton::other;
+  }
+}
+
+ButtonEvent toButtonEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      return ButtonEvent::press;
+    case QEvent::MouseButtonDblClick:
+      return ButtonEvent::doubleClick;
+    default:
+      return ButtonEvent::release;
+  }
+}
+
 }  // namespace
 
 bool WindowInputFilter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-      const auto* press = static_cast<QMouseEvent*>(event);
-      if (keepFromMovie_ && keepFromMovie_(press->button() == Qt::RightButton)) return true;
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (swallowsMouseButton(toButton(mouse->button()), toButtonEvent(event->type()))) {
+        return true;
+      }
       break;
     }
     case QEvent::DragEnter:

@@ -166,7 +166,7 @@ TEST_F(DesktopTest, ARightButtonPressNeverReachesTheMovieWhileOtherInputDoes) {
   std::ofstream(folder.file("Counter.qml")) << pressCounter;
   QtPlayer player(window);
   player.loadMovie(0, folder.file("Counter.qml"));
-  WindowInputFilter filter([](bool right) { return right; }, nullptr);
+  WindowInputFilter filter(nullptr);
   window.window().installEventFilter(&filter);
   window.show();
   QQuickItem* movie = window.movie();
@@ -178,13 +178,13 @@ TEST_F(DesktopTest, ARightButtonPressNeverReachesTheMovieWhileOtherInputDoes) {
 
   EXPECT_EQ(movie->property("rightPresses").toInt(), 0);
   EXPECT_EQ(movie->property("leftPresses").toInt(), 1);
+
   window.window().removeEventFilter(&filter);
 }
 
 TEST_F(DesktopTest, FilesDroppedAnywhereOnTheWindowReachTheProgramAsLocalPaths) {
   std::vector<std::vector<std::string>> drops;
-  WindowInputFilter filter(nullptr,
-                           [&](const std::vector<std::string>& paths) { drops.push_back(paths); });
+  WindowInputFilter filter([&](const std::vector<std::string>& paths) { drops.push_back(paths); });
   window.window().installEventFilter(&filter);
 
   QMimeData data;
