@@ -223,8 +223,8 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.property("bitrateText", "text").toString() == "8 kbit/s", "label live");
   check(movie.focusAndPress("channelBox", Qt::Key_Down), "channels");
   check(variable("_root.mp3ChannelMode") == "1", "stereo chosen");
-  check(movie.focusAndPress("samplingBox", Qt::Key_Up), "sampling");
-  check(variable("_root.mp3Sampling") == "6", "32 kHz chosen");
+  check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
+  check(variable("_root.mp3Sampling") == "1", "11.025 kHz chosen");
 
   // WAV: CD quality and no normalisation.
   check(movie.click("tab2"), "wav tab");
@@ -271,7 +271,7 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_FALSE(stored.wavNormalize);
   EXPECT_EQ(stored.wavNormalizeValue, 100);
   EXPECT_EQ(stored.mp3PresetType, 0);
-  EXPECT_EQ(stored.mp3SamplingFreq, 6);
+  EXPECT_EQ(stored.mp3SamplingFreq, 1);
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 8);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -13,12 +15,25 @@ class MovieDriver {
  public:
   MovieDriver(QQuickWindow& window, QQuickItem& movie) : window_(window), movie_(movie) {}
 
-  // The movie's item with this object name that is visible, or null.
+  // The movie's item with this object name that is visible, or null, after
+  // the window has drawn what changed (views make their rows only then).
   [[nodiscard]] QQuickItem* item(const char* name) const {
-    for (QQuickItem* found : movie_.findChildren<QQuickItem*>(QString::fromLatin1(name))) {
-      if (found->isVisible()) return found;
+    settle();
+    return find(&movie_, QString::fromLatin1(name));
+  }
+
+  // Lets the window draw one frame.
+  void settle() const {
+    bool drawn = false;
+    const auto connection =
+        QObject::connect(&window_, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+    window_.update();
+    QElapsedTimer timer;
+    timer.start();
+    while (!drawn && timer.elapsed() < 2000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return nullptr;
+    QObject::disconnect(connection);
   }
 
   // A left click at a point of the item given as fractions of its size.
@@ -45,6 +60,17 @@ class MovieDriver {
   }
 
  private:
+  // Walks the visual tree: rows of views and repeaters are not the movie's
+  // QObject children.
+  static QQuickItem* find(QQuickItem* from, const QString& name) {
+    if (!from->isVisible()) return nullptr;
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems()) {
+      if (QQuickItem* found = find(child, name)) return found;
+    }
+    return nullptr;
+  }
+
   QQuickWindow& window_;
   QQuickItem& movie_;
 };
