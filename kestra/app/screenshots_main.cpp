@@ -36,13 +36,6 @@ bool save(MainWindow& window, const QString& folder, const QString& name) {
   return true;
 }
 
-void setProperty(MainWindow& window, const char* objectName, const char* property,
-                 const QVariant& value) {
-  if (QObject* found = window.movie()->findChild<QObject*>(QString::fromLatin1(objectName))) {
-    found->setProperty(property, value);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,14 +101,15 @@ int main(int argc, char** argv) {
   written = save(window, output, "done") && written;
   window.movie()->setProperty("done", false);
 
+  // The movie's own functions open the sheets; no program listens here, so
+  // the commands they raise go nowhere.
   const char* const tabs[] = {"options-output", "options-mp3", "options-wav"};
   for (int tab = 0; tab < 3; ++tab) {
-    setProperty(window, "optionsSheet", "visible", true);
-    setProperty(window, "optionsSheet", "currentTab", tab);
+    QMetaObject::invokeMethod(window.movie(), "openOptions", Q_ARG(QVariant, tab));
     written = save(window, output, tabs[tab]) && written;
   }
-  setProperty(window, "optionsSheet", "visible", false);
-  setProperty(window, "aboutSheet", "visible", true);
+  QMetaObject::invokeMethod(window.movie(), "closeOptions");
+  QMetaObject::invokeMethod(window.movie(), "openAbout");
   written = save(window, output, "about") && written;
   return written ? 0 : 1;
 }

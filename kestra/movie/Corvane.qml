@@ -108,19 +108,26 @@ Item {
         player.fscommand("userpressok", "")
     }
     function openOptions(tab) {
-        optionsSheet.currentTab = tab
-        optionsSheet.visible = true
-        optionsSheet.forceActiveFocus()
+        optionsLoader.active = true
+        optionsLoader.item.currentTab = tab
+        optionsLoader.item.visible = true
+        optionsLoader.item.forceActiveFocus()
     }
     function closeOptions() {
-        optionsSheet.visible = false
+        optionsLoader.item.visible = false
         player.fscommand("close_options", "")
     }
     function openAbout() {
         player.fscommand("about", "")
-        aboutSheet.visible = true
-        aboutSheet.forceActiveFocus()
+        aboutLoader.active = true
+        aboutLoader.item.visible = true
+        aboutLoader.item.forceActiveFocus()
     }
+    function closeAbout() {
+        if (aboutLoader.item) aboutLoader.item.visible = false
+    }
+    readonly property bool optionsOpen: optionsLoader.item !== null && optionsLoader.item.visible
+    readonly property bool aboutOpen: aboutLoader.item !== null && aboutLoader.item.visible
 
     Shortcut { sequence: "Ctrl+O"; onActivated: root.addFiles() }
     Shortcut { sequences: [StandardKey.Delete]; onActivated: root.removeSelected() }
@@ -130,8 +137,8 @@ Item {
     Shortcut {
         sequence: "Esc"
         onActivated: {
-            if (optionsSheet.visible) root.closeOptions()
-            else if (aboutSheet.visible) aboutSheet.visible = false
+            if (root.optionsOpen) root.closeOptions()
+            else if (root.aboutOpen) root.closeAbout()
             else if (root.converting) root.cancel()
             else if (root.done) root.acknowledge()
         }
@@ -263,19 +270,27 @@ Item {
             onClicked: root.converting ? root.cancel() : root.start()
         }
 
-        OptionsSheet {
-            id: optionsSheet
-            objectName: "optionsSheet"
+        // The sheets are made the first time they open: the window comes up
+        // sooner without them.
+        Loader {
+            id: optionsLoader
             anchors.fill: parent
             anchors.topMargin: titleBar.height
-            onCloseRequested: root.closeOptions()
+            active: false
+            sourceComponent: OptionsSheet {
+                objectName: "optionsSheet"
+                onCloseRequested: root.closeOptions()
+            }
         }
-        AboutSheet {
-            id: aboutSheet
-            objectName: "aboutSheet"
+        Loader {
+            id: aboutLoader
             anchors.fill: parent
             anchors.topMargin: titleBar.height
-            onCloseRequested: visible = false
+            active: false
+            sourceComponent: AboutSheet {
+                objectName: "aboutSheet"
+                onCloseRequested: visible = false
+            }
         }
     }
 }
