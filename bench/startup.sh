@@ -21,15 +21,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
 
-times=()
+# Wall time is what the user waits; CPU time (user + system) shows the cost
+# when other work shares the machine and stretches the wall time.
+TIMEFORMAT='%R %U %S'
+walls=()
 for ((i = 1; i <= runs; i++)); do
-  start=$(date +%s.%N)
-  "$kestra" >/dev/null 2>&1
-  end=$(date +%s.%N)
-  t=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
-  times+=("$t")
-  printf 'run %d: %.3f s\n' "$i" "$t"
+  read -r wall user system < <({ time "$kestra" >/dev/null 2>&1; } 2>&1)
+  walls+=("$wall")
+  printf 'run %d: %s s wall, %s s CPU\n' "$i" "$wall" "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')"
 done
-median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-printf 'median start-up to first frame: %.3f s (target < 0.5 s, platform %s)\n' \
-  "$median" "${QT_QPA_PLATFORM:-native}"
+median=$(printf '%s\n' "${walls[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+printf 'median start-up to first frame: %s s wall (target < 0.5 s, platform %s, load %s)\n' \
+  "$median" "${QT_QPA_PLATFORM:-native}" "$(cut -d' ' -f1 /proc/loadavg)"

@@ -26,7 +26,9 @@ void settle() {
 bool save(MainWindow& window, const QString& folder, const QString& name) {
   settle();
   // The skin cuts the window to the movie's visible part; so does the picture.
-  const QImage picture = window.window().grabWindow().copy(0, 0, 620, 493);
+  const QImage whole = window.window().grabWindow();
+  const qreal scale = window.window().devicePixelRatio();
+  const QImage picture = whole.copy(0, 0, qRound(620 * scale), qRound(493 * scale));
   const QString path = folder + "/" + name + ".png";
   if (!picture.save(path)) {
     std::fprintf(stderr, "kestra-screenshots: cannot write %s\n", qPrintable(path));
