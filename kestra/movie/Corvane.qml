@@ -108,6 +108,7 @@ Item {
         player.fscommand("userpressok", "")
     }
     function openOptions(tab) {
+        if (converting) return
         optionsLoader.active = true
         optionsLoader.item.currentTab = tab
         optionsLoader.item.visible = true
@@ -118,6 +119,7 @@ Item {
         player.fscommand("close_options", "")
     }
     function openAbout() {
+        if (converting) return
         player.fscommand("about", "")
         aboutLoader.active = true
         aboutLoader.item.visible = true
@@ -199,11 +201,15 @@ Item {
                 objectName: "optionsButton"
                 text: "Options"
                 glyph: "\u2699"
+                // The program's bars stay above everything while a batch
+                // runs, so no sheet opens over them.
+                enabled: !root.converting
                 onClicked: root.openOptions(0)
             }
             ActionButton {
                 objectName: "aboutButton"
                 text: "About"
+                enabled: !root.converting
                 onClicked: root.openAbout()
             }
             ActionButton {
