@@ -153,6 +153,33 @@ TEST(Converter, RemoveTheSelectedFileAndClearTheList) {
   EXPECT_NE(movie.item("fileRow1"), nullptr);
 }
 
+TEST(Converter, AboutShowsTheVersionTheProgramSets) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+  ASSERT_TRUE(movie.click("aboutButton"));
+  EXPECT_EQ(converter.variable("_root.mainData.version"), "7.5.0.0");
+  EXPECT_EQ(movie.property("versionText", "text").toString(), "Version 7.5.0.0");
+  ASSERT_TRUE(movie.click("aboutCloseButton"));
+  EXPECT_EQ(movie.item("versionText"), nullptr);
+}
+
+TEST(Converter, AFailureNoHandlerCaughtIsShownAndTheProgramGoesOn) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  converter.program.window().commands().fscommand(QStringLiteral("presetupdated"),
+                                                  QStringLiteral("not a number"));
+  ASSERT_EQ(converter.person.messages.size(), 1u);
+  EXPECT_EQ(converter.person.messages[0].text.rfind("Erro No13 occured.\r Error Description ", 0),
+            0u)
+      << converter.person.messages[0].text;
+  EXPECT_EQ(converter.person.messages[0].caption, "Tonvale Converter");
+  converter.person.fileChoices.push_back({"/m/a.wav"});
+  MovieDriver movie = converter.movie();
+  ASSERT_TRUE(movie.click("addButton"));
+  EXPECT_EQ(converter.list().count(), 1u);
+}
+
 TEST(Converter, DroppedWavAndMp3FilesAreListedOtherFilesAreNot) {
   TemporaryFolder folder;
   Converter converter(folder);
