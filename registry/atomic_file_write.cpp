@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "registry/hive_file_error.h"
 #include "registry/platform_status.h"
@@ -16,9 +16,7 @@ namespace tonvale::registry {
 namespace {
 
 [[noreturn]] void failWith(int error, const std::string& what) {
-  throw HiveFileError(error == EACCES || error == EROFS || error == EPERM ? status::accessDenied
-                                                                          : status::cantWrite,
-                      what + ": " + std::strerror(error));
+  throwFileError(error, status::cantWrite, what);
 }
 
 // The temporary file, removed again unless it took the place of the target.

@@ -43,7 +43,7 @@ ParsedKeyPath CustomRegistry<P>::parseKeyPath(const std::string& keyPath) const 
 
 namespace {
 
-// Reads one value as text. Empty when the key or value cannot be read; the
+// Reads one value as text. Nothing when the key or value cannot be read; the
 // variants decide what stands in for that.
 std::optional<std::string> queryText(RegistryBackend& backend, const ParsedKeyPath& path,
                                      const std::string& valueName, bool wholeBufferWithoutNul) {

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "registry/hive_file_error.h"
 #include "registry/platform_status.h"
@@ -29,10 +28,7 @@ bool lock(const UniqueFd& fd, FileLock::Mode mode) {
 
 FileLock::FileLock(const std::string& lockPath, Mode mode) : fd_(openLockFile(lockPath)) {
   if (!fd_.valid() || !lock(fd_, mode)) {
-    const int error = errno;
-    throw HiveFileError(error == EACCES || error == EROFS || error == EPERM ? status::accessDenied
-                                                                            : status::cantWrite,
-                        "cannot lock " + lockPath + ": " + std::strerror(error));
+    throwFileError(errno, status::cantWrite, "cannot lock " + lockPath);
   }
 }
 

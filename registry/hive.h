@@ -29,6 +29,10 @@ struct HiveKey {
   std::map<std::string, std::unique_ptr<HiveKey>, NameLess> subKeys;
 };
 
+// The platform's limit on key levels below a root; it also bounds how deep
+// the hive's recursive parts go for a file written by someone else.
+inline constexpr std::size_t maxKeyDepth = 512;
+
 // Where a key lives: its root and the key names below it, outermost first.
 struct KeyAddress {
   KeyHandle root = noRoot;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -25,7 +24,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid() && errno == ENOENT) return std::nullopt;
   if (!fd.valid()) {
-    throw HiveFileError(status::cantRead, "cannot open " + path + ": " + std::strerror(errno));
+    throwFileError(errno, status::cantRead, "cannot open " + path);
   }
   std::string text;
   char block[65536];
@@ -33,7 +32,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     const ssize_t got = ::read(fd.get(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      throw HiveFileError(status::cantRead, "cannot read " + path + ": " + std::strerror(errno));
+      throwFileError(errno, status::cantRead, "cannot read " + path);
     }
     if (got == 0) return text;
     text.append(block, static_cast<std::size_t>(got));
@@ -55,9 +54,7 @@ void makeFolderFor(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    throw HiveFileError(error.value() == EACCES || error.value() == EROFS ? status::accessDenied
-                                                                          : status::cantWrite,
-                        "cannot create the folder " + folder.string() + ": " + error.message());
+    throwFileError(error.value(), status::cantWrite, "cannot create the folder " + folder.string());
   }
 }
 
@@ -113,8 +110,7 @@ void HiveFile::setAside(const std::string& reason) const {
   std::string aside = base;
   for (int n = 2; std::filesystem::exists(aside); ++n) aside = base + '-' + std::to_string(n);
   if (::rename(path_.c_str(), aside.c_str()) != 0) {
-    throw HiveFileError(status::cantWrite,
-                        "cannot set aside " + path_ + ": " + std::strerror(errno));
+    throwFileError(errno, status::cantWrite, "cannot set aside " + path_);
   }
   std::fprintf(stderr,
                "The registry file %s could not be read (%s). It was kept as %s, and the "

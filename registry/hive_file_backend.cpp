@@ -9,12 +9,13 @@
 #include "registry/plain_text.h"
 #include "registry/platform_status.h"
 #include "registry/root_names.h"
+#include "registry/value_types.h"
 
 namespace tonvale::registry {
 namespace {
 
 bool isStringType(std::uint32_t type) {
-  return type == 1 || type == 2 || type == 7;
+  return type == typeString || type == valueType::expandString || type == valueType::multiString;
 }
 
 // A name the hive file can hold on its line: no line breaks or other control
@@ -30,6 +31,8 @@ class HiveFileBackend final : public RegistryBackend {
  public:
   explicit HiveFileBackend(std::string path) : file_(std::move(path)) {}
 
+  // The access mask is not checked: the hive file's own permissions decide
+  // what a later write can do.
   Status openKey(KeyHandle parent, const std::string& subKey, std::uint32_t /*access*/,
                  KeyHandle& key) override {
     return guarded(status::cantRead, [&] {
@@ -170,6 +173,7 @@ class HiveFileBackend final : public RegistryBackend {
       const std::string_view name = subKey.substr(0, end);
       if (name.empty() || !isStorableName(name)) return status::invalidParameter;
       address.names.emplace_back(name);
+      if (address.names.size() > maxKeyDepth) return status::invalidParameter;
       subKey.remove_prefix(end);
       if (!subKey.empty()) {
         subKey.remove_prefix(1);

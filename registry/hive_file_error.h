@@ -19,4 +19,8 @@ class HiveFileError : public std::runtime_error {
   Status status_;
 };
 
+// Throws the HiveFileError for a failed system call: access denied for a
+// permission or read-only file system, else the given status.
+[[noreturn]] void throwFileError(int errorNumber, Status otherwise, const std::string& what);
+
 }  // namespace tonvale::registry

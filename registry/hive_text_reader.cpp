@@ -76,6 +76,7 @@ class HiveTextReader {
       if (sameName(root.name, parts.front())) address.root = root.handle;
     }
     if (address.root == noRoot) fail("an unknown root key \"" + std::string(parts.front()) + "\"");
+    if (parts.size() - 1 > maxKeyDepth) fail("a key path deeper than the registry allows");
     for (std::size_t i = 1; i < parts.size(); ++i) {
       if (parts[i].empty()) fail("an empty key name in a key path");
       address.names.emplace_back(parts[i]);

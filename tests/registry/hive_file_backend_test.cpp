@@ -53,6 +53,9 @@ TEST_F(HiveFileBackendTest, RefusesBadHandlesAndNames) {
   EXPECT_NE(backend().createKey(currentUser, "\\a", key), success);
   EXPECT_NE(backend().createKey(currentUser, "a\\", key), success);
   EXPECT_NE(backend().createKey(currentUser, "line\nbreak", key), success);
+  std::string tooDeep = "k";
+  for (int level = 1; level < 513; ++level) tooDeep += "\\k";
+  EXPECT_NE(backend().createKey(currentUser, tooDeep, key), success);
   EXPECT_NE(setText(software, "line\nbreak", "x"), success);
   EXPECT_EQ(backend().closeKey(software), success);
   EXPECT_NE(backend().closeKey(software), success);

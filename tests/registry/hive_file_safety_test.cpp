@@ -134,6 +134,13 @@ TEST_F(HiveFileSafetyTest, HiveLinesThatDoNotParse) {
       header + "[HKEY_CURRENT_USER\\a]\n\"v\"=hex(1):61,\\\n",
       header + "[HKEY_CURRENT_USER\\a]\n\"v\"=dword:123456789\n",
       header + "[HKEY_CURRENT_USER\\a]\nv=\"x\"\n",
+      header + "[HKEY_CURRENT_USER" +
+          [] {
+            std::string levels;
+            for (int level = 0; level < 513; ++level) levels += "\\k";
+            return levels;
+          }() +
+          "]\n",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
@@ -142,6 +149,32 @@ TEST_F(HiveFileSafetyTest, HiveLinesThatDoNotParse) {
     EXPECT_EQ(fixture.install().readValue("HKEY_CURRENT_USER\\a", "v"), "Error");
     EXPECT_FALSE(std::filesystem::exists(fixture.hivePath()));
   }
+}
+
+// A hive the user may only read is still read; changes fail and leave it,
+// and a broken one there is left in place. Permissions do not bind root.
+TEST_F(HiveFileSafetyTest, AHiveInAFolderTheUserMayNotWriteIsOnlyRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "stored");
+  const std::string stored = hiveText();
+  std::filesystem::permissions(folder().path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  std::filesystem::permissions(hivePath(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "stored");
+  install().setValue(settingsKey, "v", "changed");
+  install().createKey("HKEY_CURRENT_USER\\New");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "stored");
+  EXPECT_EQ(hiveText(), stored);
+
+  std::filesystem::permissions(hivePath(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  writeHive("garbage");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "default"), "default");
+  EXPECT_EQ(hiveText(), "garbage");
+  EXPECT_TRUE(otherFiles().empty());
 }
 
 }  // namespace
