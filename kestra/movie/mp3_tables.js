@@ -3,10 +3,10 @@
 // library's (audiofile/mp3_presets.cpp); a test compares the two.
 
 var presets = [
-    { number: 1, name: "Medium", description: "VBR, about 150-180 kbit/s (LAME -V4)" },
-    { number: 2, name: "Standard", description: "VBR, about 170-210 kbit/s (LAME -V2)" },
-    { number: 3, name: "Extreme", description: "VBR, about 220-260 kbit/s (LAME -V0)" },
-    { number: 4, name: "Insane", description: "CBR 320 kbit/s, the highest quality" },
+    { number: 1, name: "Medium", description: "VBR as V4, about 165 kbit/s" },
+    { number: 2, name: "Standard", description: "VBR as V2, about 190 kbit/s" },
+    { number: 3, name: "Extreme", description: "VBR as V0, about 245 kbit/s" },
+    { number: 4, name: "Insane", description: "constant 320 kbit/s, the highest quality" },
     { number: 5, name: "V0", description: "VBR quality 0, about 245 kbit/s" },
     { number: 6, name: "V1", description: "VBR quality 1, about 225 kbit/s" },
     { number: 7, name: "V2", description: "VBR quality 2, about 190 kbit/s" },
