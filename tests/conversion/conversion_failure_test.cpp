@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "kestra/conversion/conversion_job.h"
@@ -93,6 +94,29 @@ TEST(ConversionFailure, BadInputShowsTheFailureMessageAndTheBatchGoesOn) {
     EXPECT_EQ(bench.batch.convertIndex, 3);
     EXPECT_EQ(bench.folderNames(), namesBefore) << "no partial or temporary file stays";
   }
+}
+
+TEST(ConversionFailure, DamageFoundMidwayLeavesTheExistingOutputAsItWas) {
+  JobBench bench;
+  testing::writeMp3(bench.file("x.mp3"), 44100, 2, 176400);
+  std::string bytes = testing::readFileBytes(bench.file("x.mp3"));
+  std::mt19937 random(11);
+  std::string garbage(100'000, '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random() & 0xFF);
+  bytes.insert(bytes.size() / 2, garbage);
+  testing::writeTextFile(bench.file("x.mp3"), bytes);
+  testing::writeTextFile(bench.file("x.wav"), "the user's own file");
+  bench.desktop.messageAnswers.push_back(MessageAnswer::yes);
+
+  EXPECT_EQ(decodeToWav(bench.file("x.mp3"), bench.context), JobEnding::finished);
+
+  EXPECT_FALSE(bench.progress.percents.empty()) << "the damage lies past the first blocks";
+  ASSERT_EQ(bench.desktop.messages.size(), 2u);
+  EXPECT_TRUE(bench.desktop.messages[1].text.starts_with("Erro No"))
+      << bench.desktop.messages[1].text;
+  EXPECT_TRUE(testing::readFileBytes(bench.file("x.wav")) == "the user's own file");
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"x.mp3", "x.wav"}));
+  EXPECT_EQ(bench.batch.convertIndex, 3);
 }
 
 }  // namespace
