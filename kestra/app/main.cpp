@@ -1,0 +1,37 @@
+// kestra: the desktop converter. The program folder is this file's folder;
+// the settings live in the hive file (TONVALE_REGISTRY overrides its place).
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/run_time_error.h"
+#include "kestra/conversion/failure_message.h"
+#include "kestra/desktop/desktop_program.h"
+#include "kestra/desktop/qt_person.h"
+#include "kestra/startup/command_line.h"
+#include "registry/hive_file_backend.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kestra"));
+
+  tonvale::desktop::QtPerson person;
+  tonvale::desktop::DesktopProgram program(person,
+                                           QCoreApplication::applicationDirPath().toStdString(),
+                                           tonvale::registry::defaultHivePath());
+  person.setOwner(&program.window().window());
+  // bench/startup.sh: end as soon as the first frame is on the screen.
+  if (std::getenv("KESTRA_QUIT_AFTER_FIRST_FRAME") != nullptr) {
+    QObject::connect(&program.window().window(), &QQuickWindow::frameSwapped, [] {
+      std::fflush(nullptr);
+      std::_Exit(EXIT_SUCCESS);
+    });
+  }
+  try {
+    program.start(tonvale::pathsFromArguments(argc, argv));
+  } catch (const tonvale::RunTimeError& error) {
+    tonvale::showFailureMessage(program.desktop(), error.number(), error.description());
+    return EXIT_FAILURE;
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,34 @@
+#include "kestra/desktop/desktop_program.h"
+
+#include "kestra/conversion/failure_message.h"
+#include "registry/hive_file_backend.h"
+
+namespace tonvale::desktop {
+
+DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
+                               const std::string& hivePath, const std::string& lockPath)
+    : lock_(lockPath),
+      desktop_(window_, person, programFolder, lock_),
+      player_(window_),
+      registry_(registry::openHiveFile(hivePath)),
+      program_(std::make_unique<MainProgram>(*registry_, player_, desktop_)),
+      input_(std::make_unique<WindowInputFilter>([this](const std::vector<std::string>& paths) {
+        program_->window().files().addDroppedFiles(paths);
+      })) {
+  player_.setEvents(&program_->window().events());
+  window_.commands().setFailureHandler([this](const RunTimeError& error) {
+    showFailureMessage(desktop_, error.number(), error.description());
+  });
+  window_.window().installEventFilter(input_.get());
+}
+
+DesktopProgram::~DesktopProgram() {
+  window_.window().removeEventFilter(input_.get());
+  player_.setEvents(nullptr);
+}
+
+void DesktopProgram::start(const std::vector<std::string>& commandLinePaths) {
+  program_->start(commandLinePaths, [this] { window_.show(); });
+}
+
+}  // namespace tonvale::desktop

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestra/desktop/instance_lock.h"
+#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/person.h"
+#include "kestra/desktop/qt_desktop.h"
+#include "kestra/desktop/qt_player.h"
+#include "kestra/desktop/window_input_filter.h"
+#include "kestra/startup/main_program.h"
+#include "registry/registry_backend.h"
+
+namespace tonvale::desktop {
+
+// The desktop converter put together: the Qt window, player and desktop
+// services around the core's program. The executable and the tests build it
+// the same way; only the person differs.
+class DesktopProgram {
+ public:
+  // `hivePath`: the settings' hive file; `programFolder`: where the movie
+  // and the other resource files are.
+  DesktopProgram(Person& person, const std::string& programFolder, const std::string& hivePath,
+                 const std::string& lockPath = InstanceLock::defaultPath());
+  ~DesktopProgram();
+  DesktopProgram(const DesktopProgram&) = delete;
+  DesktopProgram& operator=(const DesktopProgram&) = delete;
+
+  // The core's start with these command-line paths; the window shows at the
+  // point the core chooses. The event loop runs afterwards, in the caller.
+  void start(const std::vector<std::string>& commandLinePaths);
+
+  [[nodiscard]] MainWindow& window() { return window_; }
+  [[nodiscard]] QtDesktop& desktop() { return desktop_; }
+  [[nodiscard]] QtPlayer& player() { return player_; }
+  [[nodiscard]] MainProgram& program() { return *program_; }
+
+ private:
+  MainWindow window_;
+  InstanceLock lock_;
+  QtDesktop desktop_;
+  QtPlayer player_;
+  std::unique_ptr<registry::RegistryBackend> registry_;
+  std::unique_ptr<MainProgram> program_;
+  std::unique_ptr<WindowInputFilter> input_;
+};
+
+}  // namespace tonvale::desktop

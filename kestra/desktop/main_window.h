@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+#include "kestra/desktop/local_only_network.h"
+#include "kestra/desktop/movie_commands.h"
+#include "kestra/desktop/variable_store.h"
+
+namespace tonvale::desktop {
+
+// The converter's one window: frameless, 624 x 517 pixels, titled "Tonvale
+// Converter", no maximise, centred when shown. It holds the movie's engine,
+// the variable store the movie binds to, and the object through which the
+// movie raises its commands; the player and the desktop services both work
+// on it.
+class MainWindow {
+ public:
+  static constexpr int clientWidth = 624;
+  static constexpr int clientHeight = 517;
+
+  MainWindow();
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  [[nodiscard]] QQuickWindow& window() { return *window_; }
+  [[nodiscard]] QQmlEngine& engine() { return engine_; }
+  [[nodiscard]] VariableStore& variables() { return variables_; }
+  [[nodiscard]] MovieCommands& commands() { return commands_; }
+
+  // The movie's root item, once one is loaded (null before).
+  [[nodiscard]] QQuickItem* movie() { return movie_.get(); }
+  void setMovie(std::unique_ptr<QQuickItem> movie);
+
+  // Shows the window centred on its screen.
+  void show();
+
+ private:
+  // Declared first so that they outlive the engine and every item bound to
+  // them.
+  VariableStore variables_;
+  MovieCommands commands_;
+  LocalOnlyNetworkFactory networkFactory_;
+  QQmlEngine engine_;
+  std::unique_ptr<QQuickWindow> window_;
+  std::unique_ptr<QQuickItem> movie_;
+};
+
+}  // namespace tonvale::desktop

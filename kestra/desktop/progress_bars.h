@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "kestra/desktop/host_progress_bar.h"
+#include "kestra/desktop/main_window.h"
+#include "kestra/platform/desktop.h"
+
+namespace tonvale::desktop {
+
+// The bars `Pro` (the current file) and `ProAll` (the batch), drawn by the
+// program above the movie at fixed places of the window.
+class ProgressBars {
+ public:
+  explicit ProgressBars(MainWindow& window);
+
+  [[nodiscard]] HostProgressBar& bar(ProgressBar which) {
+    return which == ProgressBar::pro ? *pro_ : *proAll_;
+  }
+
+ private:
+  std::unique_ptr<HostProgressBar> pro_;
+  std::unique_ptr<HostProgressBar> proAll_;
+};
+
+}  // namespace tonvale::desktop

@@ -1,0 +1,88 @@
+#include "kestra/desktop/qt_desktop.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kestra/desktop/open_dialog_text.h"
+
+namespace tonvale::desktop {
+
+QtDesktop::QtDesktop(MainWindow& window, Person& person, std::string programFolder,
+                     InstanceLock& instanceLock)
+    : window_(window),
+      person_(person),
+      programFolder_(std::move(programFolder)),
+      instanceLock_(instanceLock),
+      bars_(window),
+      skin_(window) {}
+
+MessageAnswer QtDesktop::messageBox(const std::string& text, MessageButtons buttons,
+                                    MessageIcon icon, const std::string& caption) {
+  return person_.answerMessage(text, buttons, icon, caption);
+}
+
+void QtDesktop::yield() {
+  QCoreApplication::processEvents();
+}
+
+void QtDesktop::setProgressVisible(ProgressBar bar, bool visible) {
+  bars_.bar(bar).setVisible(visible);
+}
+
+void QtDesktop::setProgressValue(ProgressBar bar, float value) {
+  bars_.bar(bar).setValue(value);
+}
+
+void QtDesktop::redrawNow() {
+  window_.window().update();
+  // Paint now, but let no click or key in: the caller is in the middle of
+  // changing state.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::string QtDesktop::openFileDialog(const std::string& title, const std::string& filter) {
+  return selectionToDialogText(person_.chooseFiles(title, parseDialogFilter(filter)));
+}
+
+std::string QtDesktop::browseForFolder(const std::string& title, const std::string& initialFolder) {
+  return person_.chooseFolder(title, initialFolder);
+}
+
+bool QtDesktop::openDocument(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtDesktop::applySkin(const std::string& skinPath, const std::string& partName) {
+  if (const auto part = readSkinPart(skinPath, partName)) skin_.apply(*part);
+}
+
+void QtDesktop::showSplash(const std::string& splashPath) {
+  if (const auto card = readSplashCard(splashPath)) splash_.show(*card);
+}
+
+void QtDesktop::minimize() {
+  window_.window().showMinimized();
+}
+
+void QtDesktop::startWindowDrag() {
+  // The window system moves the window on its own from here; the call
+  // returns at once.
+  window_.window().startSystemMove();
+}
+
+bool QtDesktop::anotherCopyRunning() {
+  return instanceLock_.heldElsewhere();
+}
+
+void QtDesktop::endProcess() {
+  // The program has saved what it keeps; nothing of the window may run any
+  // more, so no destructor and no exit handler runs either.
+  instanceLock_.release();
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace tonvale::desktop

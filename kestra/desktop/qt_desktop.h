@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "kestra/desktop/instance_lock.h"
+#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/person.h"
+#include "kestra/desktop/progress_bars.h"
+#include "kestra/desktop/splash_screen.h"
+#include "kestra/desktop/window_skin.h"
+#include "kestra/platform/desktop.h"
+
+namespace tonvale::desktop {
+
+// The desktop services on Qt for the main window. Everything that asks the
+// person goes through `person`, so that tests can answer in its place.
+class QtDesktop : public Desktop {
+ public:
+  QtDesktop(MainWindow& window, Person& person, std::string programFolder,
+            InstanceLock& instanceLock);
+
+  MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                           const std::string& caption) override;
+  void yield() override;
+  void setProgressVisible(ProgressBar bar, bool visible) override;
+  void setProgressValue(ProgressBar bar, float value) override;
+  void redrawNow() override;
+  std::string openFileDialog(const std::string& title, const std::string& filter) override;
+  std::string browseForFolder(const std::string& title, const std::string& initialFolder) override;
+  bool openDocument(const std::string& path) override;
+  void applySkin(const std::string& skinPath, const std::string& partName) override;
+  void showSplash(const std::string& splashPath) override;
+  void minimize() override;
+  void startWindowDrag() override;
+  bool anotherCopyRunning() override;
+  std::string programFolder() override { return programFolder_; }
+  [[noreturn]] void endProcess() override;
+
+  [[nodiscard]] ProgressBars& progressBars() { return bars_; }
+  [[nodiscard]] WindowSkin& skin() { return skin_; }
+
+ private:
+  MainWindow& window_;
+  Person& person_;
+  std::string programFolder_;
+  InstanceLock& instanceLock_;
+  ProgressBars bars_;
+  WindowSkin skin_;
+  SplashScreen splash_;
+};
+
+}  // namespace tonvale::desktop

@@ -1,0 +1,302 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import "theme.js" as Theme
+
+// Tonvale Converter's movie: the whole window the user sees. It talks to the
+// program only through `vars` (the variables, by "_root." path) and
+// player.fscommand(command, argument); README.md beside it is the contract.
+Item {
+    id: root
+    width: 624
+    height: 517
+
+    // --- what the program sends -------------------------------------------
+    readonly property string fileString: text("_root.mainData.fileString")
+    readonly property string listUpdate: text("_root.mainData.newListUpdate")
+    readonly property string clearList: text("_root.mainData.clearList")
+    readonly property string complete: text("_root.conversionComplete")
+    readonly property real filePercent: number(text("_root.currFPV"))
+    readonly property real overallPercent: number(text("_root.overAllProgValue"))
+    readonly property bool sameFolder: text("_root.mainToSameFolder").toLowerCase() !== "false"
+    readonly property string outputFolder: text("_root.mainOutPath")
+
+    // --- the movie's own state --------------------------------------------
+    property bool converting: false
+    property bool done: false
+
+    function text(name) {
+        var value = vars[name]
+        return value === undefined || value === null ? "" : String(value)
+    }
+    // The program writes the batch's percentage with the user's decimal
+    // separator.
+    function number(value) {
+        var parsed = parseFloat(String(value).replace(",", "."))
+        return isNaN(parsed) ? 0 : parsed
+    }
+
+    ListModel { id: files }
+
+    function showList(joined) {
+        var keep = fileList.currentIndex
+        files.clear()
+        var paths = joined === "" ? [] : joined.split("|")
+        for (var i = 0; i < paths.length; ++i) {
+            var path = paths[i]
+            var cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"))
+            var name = path.substring(cut + 1)
+            var dot = name.lastIndexOf(".")
+            files.append({ path: path, name: name, folder: cut > 0 ? path.substring(0, cut) : "/",
+                           kind: dot < 0 ? "" : name.substring(dot + 1).toUpperCase() })
+        }
+        fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))
+    }
+
+    // A list arrives as the text and then its count. The movie empties the
+    // count (and, on a clear, the flag) once it has acted on them, so that the
+    // same list or a second clear sent later is seen again; the emptying waits
+    // until the program's call has returned.
+    onFileStringChanged: if (listUpdate !== "") showList(fileString)
+    onListUpdateChanged: {
+        if (listUpdate === "") return
+        showList(fileString)
+        Qt.callLater(function() { vars["_root.mainData.newListUpdate"] = "" })
+    }
+    onClearListChanged: {
+        if (clearList !== "true") return
+        files.clear()
+        fileList.select(-1)
+        vars["_root.mainData.newListUpdate"] = ""
+        vars["_root.mainData.fileString"] = ""
+        Qt.callLater(function() { vars["_root.mainData.clearList"] = "" })
+    }
+    onCompleteChanged: {
+        if (complete !== "1") return
+        converting = false
+        done = true
+    }
+    Component.onCompleted: {
+        if (listUpdate !== "") showList(fileString)
+    }
+
+    // --- the commands -----------------------------------------------------
+    function addFiles() { player.fscommand("addfile", "") }
+    function removeSelected() {
+        if (converting || files.count === 0) return
+        vars["_root.currItem"] = String(Math.max(fileList.currentIndex, 0))
+        player.fscommand("removefile", "")
+    }
+    function removeAll() { if (!converting) player.fscommand("removeall", "") }
+    function start() {
+        if (converting || files.count === 0) return
+        done = false
+        converting = true
+        vars["_root.conversionComplete"] = ""
+        vars["_root.currFPV"] = "0"
+        vars["_root.overAllProgValue"] = "0"
+        // Returns when the batch has ended, was cancelled, or stopped.
+        player.fscommand("startconversion", "")
+    }
+    function cancel() {
+        if (!converting) return
+        converting = false
+        player.fscommand("cancel", "")
+    }
+    function acknowledge() {
+        done = false
+        vars["_root.conversionComplete"] = ""
+        player.fscommand("userpressok", "")
+    }
+    function openOptions(tab) {
+        if (converting) return
+        optionsLoader.active = true
+        optionsLoader.item.currentTab = tab
+        optionsLoader.item.visible = true
+        optionsLoader.item.forceActiveFocus()
+    }
+    function closeOptions() {
+        optionsLoader.item.visible = false
+        player.fscommand("close_options", "")
+    }
+    function openAbout() {
+        if (converting) return
+        player.fscommand("about", "")
+        aboutLoader.active = true
+        aboutLoader.item.visible = true
+        aboutLoader.item.forceActiveFocus()
+    }
+    function closeAbout() {
+        if (aboutLoader.item) aboutLoader.item.visible = false
+    }
+    readonly property bool optionsOpen: optionsLoader.item !== null && optionsLoader.item.visible
+    readonly property bool aboutOpen: aboutLoader.item !== null && aboutLoader.item.visible
+
+    Shortcut { sequence: "Ctrl+O"; onActivated: root.addFiles() }
+    Shortcut { sequences: [StandardKey.Delete]; onActivated: root.removeSelected() }
+    Shortcut { sequence: "Ctrl+Return"; onActivated: root.done ? root.acknowledge() : root.start() }
+    Shortcut { sequence: "F1"; onActivated: player.fscommand("help", "") }
+    Shortcut { sequence: "Ctrl+,"; onActivated: root.openOptions(0) }
+    Shortcut {
+        sequence: "Esc"
+        onActivated: {
+            if (root.optionsOpen) root.closeOptions()
+            else if (root.aboutOpen) root.closeAbout()
+            else if (root.converting) root.cancel()
+            else if (root.done) root.acknowledge()
+        }
+    }
+
+    // --- the picture --------------------------------------------------------
+    // The part of the movie's area that lies inside the window: the program
+    // places the movie partly outside the window's corner.
+    Item {
+        id: stage
+        objectName: "stage"
+        x: Math.max(0, -root.x)
+        y: Math.max(0, -root.y)
+        width: Math.min(root.width, (root.parent ? root.parent.width : root.width) - root.x) - x
+        height: Math.min(root.height, (root.parent ? root.parent.height : root.height) - root.y) - y
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.background
+        }
+
+        TitleBar {
+            id: titleBar
+            width: parent.width
+        }
+
+        Row {
+            id: toolbar
+            x: 24
+            y: 56
+            spacing: 8
+            ActionButton {
+                objectName: "addButton"
+                text: "Add files"
+                glyph: "+"
+                primary: files.count === 0 && !root.converting
+                onClicked: root.addFiles()
+            }
+            ActionButton {
+                objectName: "removeButton"
+                text: "Remove"
+                enabled: !root.converting && files.count > 0
+                onClicked: root.removeSelected()
+            }
+            ActionButton {
+                objectName: "clearButton"
+                text: "Clear"
+                enabled: !root.converting && files.count > 0
+                onClicked: root.removeAll()
+            }
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            y: 56
+            spacing: 8
+            ActionButton {
+                objectName: "optionsButton"
+                text: "Options"
+                glyph: "\u2699"
+                // The program's bars stay above everything while a batch
+                // runs, so no sheet opens over them.
+                enabled: !root.converting
+                onClicked: root.openOptions(0)
+            }
+            ActionButton {
+                objectName: "aboutButton"
+                text: "About"
+                enabled: !root.converting
+                onClicked: root.openAbout()
+            }
+            ActionButton {
+                objectName: "helpButton"
+                text: "Help"
+                onClicked: player.fscommand("help", "")
+            }
+        }
+
+        ProgressCard {
+            id: progressCard
+            objectName: "progressCard"
+            x: 24
+            y: 100
+            width: parent.width - 48
+            height: 136
+            visible: root.converting || root.done
+            done: root.done
+            filePercent: root.filePercent
+            overallPercent: root.overallPercent
+            fileCount: files.count
+            currentName: currentNumber > 0 && currentNumber <= files.count
+                         ? files.get(currentNumber - 1).name : ""
+            onAcknowledged: root.acknowledge()
+        }
+
+        FileListView {
+            id: fileList
+            objectName: "fileListPanel"
+            x: 24
+            y: progressCard.visible ? 246 : 100
+            width: parent.width - 48
+            height: 420 - y
+            model: files
+            busy: root.converting
+        }
+
+        // The destination and the big button.
+        Text {
+            objectName: "destinationText"
+            x: 24
+            width: parent.width - 48 - mainButton.width - 16
+            anchors.verticalCenter: mainButton.verticalCenter
+            text: root.sameFolder || root.outputFolder === ""
+                  ? "Saving beside each source file"
+                  : "Saving to " + root.outputFolder
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontNormal
+            elide: Text.ElideMiddle
+        }
+        ActionButton {
+            id: mainButton
+            objectName: root.converting ? "cancelButton" : "convertButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            y: 434
+            width: 150
+            implicitHeight: 40
+            text: root.converting ? "Cancel" : "Convert"
+            glyph: root.converting ? "\u25A0" : "\u25B6"
+            primary: !root.converting
+            danger: root.converting
+            enabled: root.converting || files.count > 0
+            onClicked: root.converting ? root.cancel() : root.start()
+        }
+
+        // The sheets are made the first time they open: the window comes up
+        // sooner without them.
+        Loader {
+            id: optionsLoader
+            anchors.fill: parent
+            anchors.topMargin: titleBar.height
+            active: false
+            sourceComponent: OptionsSheet {
+                objectName: "optionsSheet"
+                onCloseRequested: root.closeOptions()
+            }
+        }
+        Loader {
+            id: aboutLoader
+            anchors.fill: parent
+            anchors.topMargin: titleBar.height
+            active: false
+            sourceComponent: AboutSheet {
+                objectName: "aboutSheet"
+                onCloseRequested: visible = false
+            }
+        }
+    }
+}

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import "theme.js" as Theme
+
+// The files of the next batch, as the program last sent them. Selecting a row
+// keeps _root.currItem (counted from 0) current for "removefile".
+Rectangle {
+    id: panel
+    property alias model: list.model
+    property alias currentIndex: list.currentIndex
+    property alias count: list.count
+    property bool busy: false
+    signal addRequested()
+
+    color: Theme.surface
+    radius: Theme.radius
+    border.color: Theme.border
+
+    function select(index) {
+        list.currentIndex = index
+        vars["_root.currItem"] = String(Math.max(index, 0))
+    }
+
+    ListView {
+        id: list
+        objectName: "fileList"
+        anchors.fill: parent
+        anchors.margins: 6
+        clip: true
+        spacing: 2
+        focus: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex >= 0) vars["_root.currItem"] = String(currentIndex)
+        Keys.onDeletePressed: if (!panel.busy && count > 0) player.fscommand("removefile", "")
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: Rectangle {
+            id: row
+            required property int index
+            required property string path
+            required property string name
+            required property string folder
+            required property string kind
+            width: ListView.view.width - 10
+            height: 42
+            radius: 6
+            objectName: "fileRow" + index
+            color: ListView.isCurrentItem ? Theme.surfaceHover
+                 : rowMouse.containsMouse ? Theme.surfaceRaised : "transparent"
+            border.width: ListView.isCurrentItem && list.activeFocus ? 1 : 0
+            border.color: Theme.focus
+
+            MouseArea {
+                id: rowMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: { panel.select(row.index); list.forceActiveFocus() }
+            }
+            Rectangle {
+                id: badge
+                x: 8
+                width: 44; height: 24; radius: 5
+                anchors.verticalCenter: parent.verticalCenter
+                color: row.kind === "WAV" ? "#1d4ed8" : "#7c3aed"
+                Text {
+                    anchors.centerIn: parent
+                    text: row.kind === "" ? "?" : row.kind
+                    color: "#ffffff"
+                    font.pixelSize: 11
+                    font.bold: true
+                }
+            }
+            Column {
+                anchors.left: badge.right
+                anchors.leftMargin: 10
+                anchors.right: target.left
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    width: parent.width
+                    text: row.name
+                    color: Theme.text
+                    font.pixelSize: Theme.fontNormal
+                    elide: Text.ElideMiddle
+                }
+                Text {
+                    width: parent.width
+                    text: row.folder
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall - 1
+                    elide: Text.ElideLeft
+                }
+            }
+            Text {
+                id: target
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.kind === "WAV" ? "\u2192 MP3" : "\u2192 WAV"
+                color: Theme.accent
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+            }
+        }
+    }
+
+    // The empty list invites files in.
+    Rectangle {
+        objectName: "emptyHint"
+        visible: list.count === 0
+        anchors.fill: parent
+        anchors.margins: 14
+        radius: Theme.radius
+        color: "transparent"
+        border.color: Theme.border
+        border.width: 2
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 52; height: 52; radius: 26
+                color: "transparent"
+                border.color: Theme.accent
+                border.width: 2
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2193"
+                    color: Theme.accent
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Drop WAV or MP3 files here"
+                color: Theme.text
+                font.pixelSize: Theme.fontLarge
+                font.bold: true
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "or choose them with Add files (Ctrl+O)"
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontNormal
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "WAV becomes MP3 \u00B7 MP3, MP2, MP1 and MPG become WAV"
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontSmall
+            }
+        }
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import "theme.js" as Theme
+
+// The batch in progress, or its end. The program draws its two progress bars
+// over this card, at window rows 147 and 208 from x 200 to 483: the labels sit
+// to the left of them and the percentages to the right.
+Rectangle {
+    id: card
+    property bool done: false
+    property real filePercent: 0
+    property real overallPercent: 0
+    property int fileCount: 0
+    property string currentName: ""
+    signal acknowledged()
+
+    color: Theme.surface
+    radius: Theme.radius
+    border.color: done ? Theme.success : Theme.border
+
+    // The card's rows are laid out in window coordinates, since that is where
+    // the program's bars are: the card's parent is the stage, whose corner is
+    // the window's.
+    readonly property real originY: y
+
+    readonly property int currentNumber:
+        fileCount <= 0 ? 0 : Math.min(fileCount, Math.floor(overallPercent * fileCount / 100 + 1e-9) + 1)
+
+    function percentText(value) {
+        return Math.round(Math.max(0, Math.min(100, value))) + " %"
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: !card.done
+
+        Text {
+            objectName: "batchHeading"
+            x: 16
+            y: 10
+            text: card.fileCount > 0 ? "Converting file " + card.currentNumber + " of " + card.fileCount
+                                     : "Converting\u2026"
+            color: Theme.text
+            font.pixelSize: Theme.fontLarge
+            font.bold: true
+        }
+        Text {
+            x: 16
+            y: 152.5 - card.originY - height / 2
+            text: "Current file"
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontNormal
+        }
+        Text {
+            objectName: "filePercentText"
+            x: 492 - card.x
+            width: 72
+            y: 152.5 - card.originY - height / 2
+            horizontalAlignment: Text.AlignRight
+            text: card.percentText(card.filePercent)
+            color: Theme.text
+            font.pixelSize: Theme.fontNormal
+            font.bold: true
+        }
+        Text {
+            x: 200 - card.x
+            width: 283
+            y: 165 - card.originY
+            text: card.currentName
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+            elide: Text.ElideMiddle
+        }
+        Text {
+            x: 16
+            y: 213.5 - card.originY - height / 2
+            text: "All files"
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontNormal
+        }
+        Text {
+            objectName: "overallPercentText"
+            x: 492 - card.x
+            width: 72
+            y: 213.5 - card.originY - height / 2
+            horizontalAlignment: Text.AlignRight
+            text: card.percentText(card.overallPercent)
+            color: Theme.text
+            font.pixelSize: Theme.fontNormal
+            font.bold: true
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: card.done
+        Rectangle {
+            id: tick
+            x: 20
+            width: 44; height: 44; radius: 22
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.success
+            Text {
+                anchors.centerIn: parent
+                text: "\u2713"
+                color: "#052e16"
+                font.pixelSize: 26
+                font.bold: true
+            }
+        }
+        Column {
+            anchors.left: tick.right
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text {
+                objectName: "doneHeading"
+                text: "All done"
+                color: Theme.text
+                font.pixelSize: Theme.fontTitle
+                font.bold: true
+            }
+            Text {
+                text: card.fileCount === 1 ? "1 file converted." : card.fileCount + " files converted."
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontNormal
+            }
+        }
+        ActionButton {
+            id: okButton
+            objectName: "doneOkButton"
+            text: "OK"
+            primary: true
+            width: 96
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: card.acknowledged()
+        }
+    }
+}

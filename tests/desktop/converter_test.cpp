@@ -1,0 +1,322 @@
+// The desktop converter end to end: the real movie worked by clicks and keys,
+// the real core, codecs and hive file; only the person is scripted.
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kestra/desktop/desktop_program.h"
+#include "kestra/startup/program_identity.h"
+#include "kestra/startup/settings_store.h"
+#include "registry/custom_registry.h"
+#include "registry/hive_file_backend.h"
+#include "tests/desktop/movie_driver.h"
+#include "tests/desktop/qt_wait.h"
+#include "tests/desktop/scripted_person.h"
+#include "tests/desktop/wav_material.h"
+#include "tests/support/temporary_folder.h"
+
+namespace tonvale::desktop {
+namespace {
+
+using tonvale::testing::MovieDriver;
+using tonvale::testing::ScriptedPerson;
+using tonvale::testing::TemporaryFolder;
+using tonvale::testing::waitUntil;
+using tonvale::testing::writeToneWav;
+
+const std::string movieFolder = TONVALE_MOVIE_FOLDER;
+
+struct Converter {
+  explicit Converter(const TemporaryFolder& folder)
+      : program(person, movieFolder, folder.file("registry.reg"), folder.file("kestra.lock")) {
+    program.start({});
+  }
+  [[nodiscard]] MovieDriver movie() {
+    return MovieDriver(program.window().window(), *program.window().movie());
+  }
+  [[nodiscard]] std::string variable(const char* path) {
+    return program.player().getVariable(path);
+  }
+  [[nodiscard]] const FileList& list() { return program.program().window().fileList(); }
+
+  ScriptedPerson person;
+  DesktopProgram program;
+};
+
+// What the movie and the bars showed while a batch ran.
+struct BatchWatch {
+  int maxFilePercent = 0;
+  double maxOverall = 0;
+  bool barsShown = false;
+};
+
+int percentOf(const std::string& text) {
+  return text.empty() ? 0 : std::stoi(text);
+}
+double overallOf(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text.empty() ? 0 : std::stod(text);
+}
+
+TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
+  TemporaryFolder folder;
+  const std::string first = folder.file("first tone.wav");
+  const std::string second = folder.file("second tone.wav");
+  writeToneWav(first, 6.0);
+  writeToneWav(second, 3.0);
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+
+  // Add through the dialog; the movie lists both.
+  converter.person.fileChoices.push_back({first, second});
+  ASSERT_TRUE(movie.click("addButton"));
+  ASSERT_EQ(converter.person.fileDialogs.size(), 1u);
+  EXPECT_EQ(converter.person.fileDialogs[0].first, "Open Input Audio or Video File");
+  EXPECT_EQ(converter.person.fileDialogs[0].second.at(0).description,
+            "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)");
+  ASSERT_NE(movie.item("fileRow1"), nullptr);
+  EXPECT_EQ(converter.list().count(), 2u);
+
+  // Start, watch the progress move and the bars show, then cancel from the
+  // movie while the first file is half done.
+  BatchWatch watch;
+  HostProgressBar& pro = converter.program.desktop().progressBars().bar(ProgressBar::pro);
+  HostProgressBar& proAll = converter.program.desktop().progressBars().bar(ProgressBar::proAll);
+  bool cancelled = false;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    watch.maxFilePercent =
+        std::max(watch.maxFilePercent, percentOf(converter.variable("_root._root.currFPV")));
+    watch.maxOverall =
+        std::max(watch.maxOverall, overallOf(converter.variable("_root.overAllProgValue")));
+    watch.barsShown = watch.barsShown || (pro.isVisible() && proAll.isVisible());
+    if (!cancelled && watch.maxFilePercent >= 30 && movie.item("cancelButton") != nullptr) {
+      cancelled = movie.click("cancelButton");
+    }
+  });
+  sampler.start(0);
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return cancelled && converter.program.program().window().batchState().isIdle; }));
+  sampler.stop();
+
+  EXPECT_GE(watch.maxFilePercent, 30);
+  EXPECT_GT(watch.maxOverall, 0);
+  EXPECT_TRUE(watch.barsShown);
+  EXPECT_FALSE(pro.isVisible());
+  EXPECT_FALSE(proAll.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(folder.file("first tone.mp3")));
+  EXPECT_NE(movie.item("convertButton"), nullptr);
+
+  // Again, to the end: both outputs are written beside their sources and the
+  // movie shows the batch as done until the person acknowledges it.
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }));
+  EXPECT_EQ(converter.variable("_root.conversionComplete"), "1");
+  for (const char* output : {"first tone.mp3", "second tone.mp3"}) {
+    EXPECT_GT(std::filesystem::file_size(folder.file(output)), 10000u) << output;
+  }
+  EXPECT_FALSE(pro.isVisible());
+  ASSERT_TRUE(movie.click("doneOkButton"));
+  EXPECT_EQ(movie.item("doneOkButton"), nullptr);
+  EXPECT_NE(movie.item("fileRow1"), nullptr);
+  EXPECT_TRUE(converter.person.messages.empty());
+}
+
+TEST(Converter, RemoveTheSelectedFileAndClearTheList) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+  converter.person.fileChoices.push_back({"/m/a.wav", "/m/b.mp3", "/m/c.mp2"});
+  ASSERT_TRUE(movie.click("addButton"));
+  ASSERT_TRUE(movie.click("fileRow1"));
+  ASSERT_TRUE(movie.click("removeButton"));
+  ASSERT_EQ(converter.list().count(), 2u);
+  EXPECT_EQ(converter.list().at(1), "/m/a.wav");
+  EXPECT_EQ(converter.list().at(2), "/m/c.mp2");
+  EXPECT_EQ(movie.item("fileRow2"), nullptr);
+
+  ASSERT_TRUE(movie.click("clearButton"));
+  EXPECT_TRUE(converter.list().empty());
+  EXPECT_NE(movie.item("emptyHint"), nullptr);
+
+  // The same list again after a clear shows again.
+  converter.person.fileChoices.push_back({"/m/a.wav", "/m/c.mp2"});
+  ASSERT_TRUE(movie.click("addButton"));
+  EXPECT_NE(movie.item("fileRow1"), nullptr);
+}
+
+TEST(Converter, AboutShowsTheVersionTheProgramSets) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+  ASSERT_TRUE(movie.click("aboutButton"));
+  EXPECT_EQ(converter.variable("_root.mainData.version"), "7.5.0.0");
+  EXPECT_EQ(movie.property("versionText", "text").toString(), "Version 7.5.0.0");
+  ASSERT_TRUE(movie.click("aboutCloseButton"));
+  EXPECT_EQ(movie.item("versionText"), nullptr);
+}
+
+TEST(Converter, AFailureNoHandlerCaughtIsShownAndTheProgramGoesOn) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  converter.program.window().commands().fscommand(QStringLiteral("presetupdated"),
+                                                  QStringLiteral("not a number"));
+  ASSERT_EQ(converter.person.messages.size(), 1u);
+  EXPECT_EQ(converter.person.messages[0].text.rfind("Erro No13 occured.\r Error Description ", 0),
+            0u)
+      << converter.person.messages[0].text;
+  EXPECT_EQ(converter.person.messages[0].caption, "Tonvale Converter");
+  converter.person.fileChoices.push_back({"/m/a.wav"});
+  MovieDriver movie = converter.movie();
+  ASSERT_TRUE(movie.click("addButton"));
+  EXPECT_EQ(converter.list().count(), 1u);
+}
+
+TEST(Converter, DroppedWavAndMp3FilesAreListedOtherFilesAreNot) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/m/dropped.wav"), QUrl::fromLocalFile("/m/dropped.mp2"),
+                QUrl::fromLocalFile("/m/LOUD.MP3")});
+  QQuickWindow& window = converter.program.window().window();
+  QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &drop);
+  ASSERT_EQ(converter.list().count(), 2u);
+  EXPECT_EQ(converter.list().at(1), "/m/dropped.wav");
+  EXPECT_EQ(converter.list().at(2), "/m/LOUD.MP3");
+}
+
+TEST(Converter, ARightButtonPressOnTheMovieIsSwallowed) {
+  TemporaryFolder folder;
+  Converter converter(folder);
+  QQuickWindow& window = converter.program.window().window();
+  const QPointF on(320, 260);
+  QMouseEvent right(QEvent::MouseButtonPress, on, window.mapToGlobal(on), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QMouseEvent left(QEvent::MouseButtonPress, on, window.mapToGlobal(on), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  left.setAccepted(false);
+  right.setAccepted(false);
+  // A filtered event never reaches the window, so it stays unaccepted;
+  // the movie takes the left press.
+  QCoreApplication::sendEvent(&window, &right);
+  QCoreApplication::sendEvent(&window, &left);
+  EXPECT_FALSE(right.isAccepted());
+  EXPECT_TRUE(left.isAccepted());
+}
+
+// --- options and quit, in a process of their own ------------------------
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "scenario failed: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::_Exit(3);
+}
+
+void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPath,
+                          const std::string& chosenFolder) {
+  ScriptedPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({});
+  MovieDriver movie(program.window().window(), *program.window().movie());
+  auto check = [](bool ok, const char* what) {
+    if (!ok) fail(what);
+  };
+  auto variable = [&](const char* path) { return program.player().getVariable(path); };
+
+  check(movie.click("optionsButton"), "options open");
+  // Output folder: a chosen folder instead of beside the sources.
+  check(movie.click("otherFolderRadio"), "other folder");
+  person.folderChoices.push_back(chosenFolder);
+  check(movie.click("browseButton"), "browse");
+  check(variable("_root.mainOutPath") == chosenFolder, "browsed folder shown");
+
+  // MP3: the bit rate slider, the channels and the sampling frequency.
+  check(movie.click("tab1"), "mp3 tab");
+  check(movie.click("bitrateSlider", 0.0), "slider to its start");
+  check(variable("_root.mp3CurrentBitrate") == "0", "slider index written");
+  check(variable("_root.mainData.mp3Setting.noneOption.bitrate.currCounter") == "8",
+        "the program's kbit/s shown");
+  check(movie.property("bitrateText", "text").toString() == "8 kbit/s", "label live");
+  check(movie.focusAndPress("channelBox", Qt::Key_Down), "channels");
+  check(variable("_root.mp3ChannelMode") == "1", "stereo chosen");
+  check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
+  check(variable("_root.mp3Sampling") == "1", "11.025 kHz chosen");
+
+  // WAV: CD quality and no normalisation.
+  check(movie.click("tab2"), "wav tab");
+  check(movie.click("wavCdRadio"), "cd quality");
+  check(movie.click("normalizeSwitch"), "normalise off");
+  check(variable("_root.wavNormalize") == "false", "normalise written");
+
+  check(movie.click("sheetCloseButton"), "close options");
+  check(movie.click("quitButton"), "quit");
+  fail("the program did not end on quit");
+}
+
+// A death test's child runs the test again from its start; it must find the
+// parent's folder, not make one of its own.
+std::string sharedFolder(const TemporaryFolder& made) {
+  if (const char* given = std::getenv("TONVALE_TEST_SHARED_FOLDER")) return given;
+  setenv("TONVALE_TEST_SHARED_FOLDER", made.path().c_str(), 1);
+  return made.path().string();
+}
+
+TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  const std::string hive = folder + "/registry.reg";
+  EXPECT_EXIT(changeOptionsAndQuit(hive, folder + "/kestra.lock", folder + "/out"),
+              ::testing::ExitedWithCode(0), "");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
+
+  std::ifstream file(hive);
+  std::stringstream text;
+  text << file.rdbuf();
+  for (const char* name : {"mainDecodeInSameFolder", "mainDecodePath", "wavDecodeToCD",
+                           "wavNormalize", "wavNormalizeValue", "mp3PresetType", "mp3SamplingFreq",
+                           "mp3ChannelMode", "mp3Encoderquality", "mp3BitRateQuality"}) {
+    EXPECT_NE(text.str().find(std::string("\"") + name + "\""), std::string::npos) << name;
+  }
+
+  const auto backend = registry::openHiveFile(hive);
+  const registry::KestraRegistry registry(*backend, [](const std::string&, const std::string&) {});
+  const Settings stored = SettingsStore(registry).read();
+  EXPECT_FALSE(stored.mainDecodeInSameFolder);
+  EXPECT_EQ(stored.mainDecodePath, folder + "/out");
+  EXPECT_TRUE(stored.wavDecodeToCD);
+  EXPECT_FALSE(stored.wavNormalize);
+  EXPECT_EQ(stored.wavNormalizeValue, 100);
+  EXPECT_EQ(stored.mp3PresetType, 0);
+  EXPECT_EQ(stored.mp3SamplingFreq, 1);
+  EXPECT_EQ(stored.mp3ChannelMode, 1);
+  EXPECT_EQ(stored.mp3Encoderquality, 8);
+  EXPECT_EQ(stored.mp3BitRateQuality, 0);
+}
+
+TEST(ConverterDeathTest, ASecondCopyEndsSilentlyWithoutAWindow) {
+  TemporaryFolder folder;
+  Converter first(folder);
+  EXPECT_EXIT(
+      {
+        ScriptedPerson person;
+        DesktopProgram second(person, movieFolder, folder.file("registry.reg"),
+                              folder.file("kestra.lock"));
+        second.start({"/m/a.wav"});
+        fail("the second copy went on");
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tonvale::desktop

@@ -1,0 +1,59 @@
+// The movie's own copy of the program's tables (mp3_tables.js) must offer
+// exactly what the program and the audio library know: the presets by number
+// and name, and the sampling-frequency and bit-rate indexes.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJSEngine>
+#include <string>
+
+#include "audiofile/mp3_presets.h"
+#include "kestra/conversion/mp3_settings.h"
+#include "tests/support/scripted_desktop.h"
+
+namespace tonvale {
+namespace {
+
+QJSValue movieTables(QJSEngine& engine) {
+  QFile file(QStringLiteral(TONVALE_MOVIE_FOLDER "/mp3_tables.js"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QString script = QString::fromUtf8(file.readAll());
+  script.remove(QStringLiteral(".pragma library"));
+  const QJSValue result = engine.evaluate(script);
+  EXPECT_FALSE(result.isError()) << result.toString().toStdString();
+  return engine.globalObject();
+}
+
+TEST(MovieTables, PresetsAreTheAudioLibrarysPresets) {
+  QJSEngine engine;
+  const QJSValue presets = movieTables(engine).property(QStringLiteral("presets"));
+  const auto table = audio::mp3Presets();
+  ASSERT_EQ(presets.property(QStringLiteral("length")).toInt(), static_cast<int>(table.size()));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const QJSValue entry = presets.property(static_cast<quint32>(i));
+    EXPECT_EQ(entry.property(QStringLiteral("number")).toInt(), table[i].number);
+    EXPECT_EQ(entry.property(QStringLiteral("name")).toString().toStdString(), table[i].name);
+    EXPECT_EQ(entry.property(QStringLiteral("description")).toString().toStdString(),
+              table[i].description);
+  }
+}
+
+TEST(MovieTables, SamplingAndBitRateIndexesMatchTheProgramsTables) {
+  QJSEngine engine;
+  const QJSValue tables = movieTables(engine);
+  const QJSValue hz = tables.property(QStringLiteral("samplingHz"));
+  const QJSValue kbps = tables.property(QStringLiteral("bitratesKbps"));
+  testing::ScriptedDesktop desktop;
+  ASSERT_EQ(hz.property(QStringLiteral("length")).toInt(), 9);
+  for (std::int16_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(hz.property(static_cast<quint32>(i)).toInt(), samplingFreqFromIndex(i, desktop));
+  }
+  ASSERT_EQ(kbps.property(QStringLiteral("length")).toInt(), 15);
+  for (std::int16_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(kbps.property(static_cast<quint32>(i)).toInt(), bitrateFromIndex(i, desktop));
+  }
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+}  // namespace
+}  // namespace tonvale

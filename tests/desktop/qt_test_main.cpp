@@ -1,0 +1,17 @@
+// The desktop tests run against one QApplication on Qt's offscreen platform,
+// also when CTest lists them at build time with no display around.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QML_DISABLE_DISK_CACHE", "1", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  // Death tests re-run this program for one test; forking a process that
+  // already runs Qt's threads would not be safe.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}
