@@ -44,8 +44,8 @@ struct ConversionContext {
 // The output path: the folder (the source's parent, or mainDecodePath when
 // mainDecodeInSameFolder is off), a separator unless it ends in one, the
 // source's base name and the extension.
-[[nodiscard]] std::string outputPathFor(const std::string& sourcePath,
-                                        std::string_view extension, const Settings& settings);
+[[nodiscard]] std::string outputPathFor(const std::string& sourcePath, std::string_view extension,
+                                        const Settings& settings);
 
 JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
                       ConversionContext& context);

@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,9 @@
 namespace tonvale::testing {
 
 // Thrown by ScriptedDesktop::endProcess so that a test sees the process end
-// and the stack unwinds.
-struct ProcessEnded : std::runtime_error {
-  ProcessEnded() : std::runtime_error("process ended") {}
-};
+// and the stack unwinds. Deliberately not a std::exception: the real end of
+// the process cannot be caught, so no handler of the core may swallow it.
+struct ProcessEnded {};
 
 struct ShownMessage {
   std::string text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ class ScriptedMovie : public Player {
   std::vector<std::pair<int, std::string>> loadedMovies;
   std::vector<std::vector<double>> placements;
   PlayerEvents* events = nullptr;
+  // Runs before every set the program makes; a test throws from it to play a
+  // movie (or player) that fails.
+  std::function<void(const std::string& path, const std::string& value)> beforeSet;
 
   // "_root._root.currFPV" and "_root.currFPV" name the same variable.
   static std::string resolve(const std::string& path) {
@@ -50,6 +54,7 @@ class ScriptedMovie : public Player {
     loadedMovies.emplace_back(layer, path);
   }
   void setVariable(const std::string& path, const std::string& value) override {
+    if (beforeSet) beforeSet(path, value);
     sets.emplace_back(path, value);
     variables[resolve(path)] = value;
   }

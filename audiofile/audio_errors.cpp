@@ -1,0 +1,38 @@
+#include "audiofile/audio_errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/run_time_error.h"
+
+namespace tonvale::audio {
+
+void throwSystemError(int err, const std::string& path, const std::string& action) {
+  const std::string reason = std::strerror(err);
+  switch (err) {
+    case ENOENT:
+      throwAudioError(audio_error::fileNotFound,
+                      "Cannot " + action + " \"" + path + "\": the file does not exist.");
+    case ENOTDIR:
+      throwAudioError(audio_error::pathNotFound,
+                      "Cannot " + action + " \"" + path + "\": the folder does not exist.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      throwAudioError(audio_error::permissionDenied, "Cannot " + action + " \"" + path +
+                                                         "\": permission denied (" + reason + ").");
+    case ENOSPC:
+    case EDQUOT:
+      throwAudioError(audio_error::diskFull,
+                      "Cannot " + action + " \"" + path + "\": the disk is full (" + reason + ").");
+    default:
+      throwAudioError(audio_error::fileAccess,
+                      "Cannot " + action + " \"" + path + "\": " + reason + ".");
+  }
+}
+
+void throwAudioError(int number, const std::string& description) {
+  throw RunTimeError(number, description);
+}
+
+}  // namespace tonvale::audio

@@ -1,0 +1,232 @@
+#include "audiofile/audio_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "audiofile/audio_errors.h"
+#include "audiofile/audio_reader.h"
+#include "audiofile/audio_writer.h"
+#include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_writer.h"
+#include "audiofile/reader_factory.h"
+#include "audiofile/temporary_output.h"
+#include "audiofile/wav_writer.h"
+
+namespace tonvale::audio {
+namespace {
+
+enum class OutputFormat { wav, mp3 };
+
+OutputFormat outputFormatFor(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".wav") return OutputFormat::wav;
+  if (extension == ".mp3") return OutputFormat::mp3;
+  throwAudioError(audio_error::unsupportedOutput,
+                  "Cannot write \"" + path + "\": only .mp3 and .wav files can be written.");
+}
+
+[[noreturn]] void failInvalidCall(const std::string& what) {
+  throwAudioError(audio_error::invalidCall, what);
+}
+
+}  // namespace
+
+struct AudioFile::State {
+  // Reading. Blocks may end inside a frame; the rest of that frame waits in
+  // `pending` for the next block.
+  std::unique_ptr<AudioReader> reader;
+  std::vector<float> block;
+  std::vector<float> pending;
+  std::size_t pendingStart = 0;
+
+  // Writing. The writer is made at the first block (or at commit), once the
+  // stream's frequency and channels are known; it is declared after the
+  // output it writes into, so it goes first.
+  std::unique_ptr<TemporaryOutput> output;
+  std::unique_ptr<AudioWriter> writer;
+  OutputFormat format = OutputFormat::wav;
+  int streamRate = 0;
+  int streamChannels = 0;
+  std::vector<float> partialFrame;
+
+  Mp3EncoderSettings parameters;
+  std::optional<Mp3EncoderSettings> attached;
+
+  [[nodiscard]] const Mp3EncoderSettings& encoderSettings() const {
+    return attached ? *attached : parameters;
+  }
+
+  void startWriter() {
+    if (streamRate <= 0 || streamChannels <= 0) {
+      failInvalidCall("Cannot write \"" + output->destination() +
+                      "\": the output stream's sampling frequency and channels were not set.");
+    }
+    writer = format == OutputFormat::wav
+                 ? openWavWriter(*output, streamRate, streamChannels)
+                 : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels);
+  }
+
+  void discardOutput() noexcept {
+    writer.reset();
+    output.reset();
+    partialFrame.clear();
+  }
+};
+
+AudioFile::AudioFile() : state_(std::make_unique<State>()) {}
+
+AudioFile::~AudioFile() = default;
+
+void AudioFile::openForReading(const std::string& path, int /*mode*/, int /*flags*/) {
+  close();
+  state_->reader = openAudioReader(path);
+}
+
+void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
+  close();
+  state_->format = outputFormatFor(path);
+  state_->output = std::make_unique<TemporaryOutput>(path);
+  state_->streamRate = 0;
+  state_->streamChannels = 0;
+}
+
+void AudioFile::close() {
+  state_->reader.reset();
+  state_->pending.clear();
+  state_->pendingStart = 0;
+  state_->discardOutput();
+}
+
+void AudioFile::commit() {
+  State& s = *state_;
+  if (!s.output) failInvalidCall("There is no output to finish: no file is open for writing.");
+  try {
+    if (!s.writer) s.startWriter();
+    if (!s.partialFrame.empty()) {
+      // A stream cut inside a frame is completed with silence rather than lost.
+      s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
+      s.writer->writeFrames(s.partialFrame.data(), 1);
+    }
+    s.writer->finish();
+    s.writer.reset();
+    s.output->commit();
+  } catch (...) {
+    s.discardOutput();
+    throw;
+  }
+  s.discardOutput();
+}
+
+std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
+  State& s = *state_;
+  if (!s.reader) failInvalidCall("Cannot read: no file is open for reading.");
+  const auto channels = static_cast<std::size_t>(s.reader->channels());
+  s.block.resize(sampleCount);
+
+  const std::size_t carried = std::min(sampleCount, s.pending.size() - s.pendingStart);
+  std::copy_n(s.pending.begin() + static_cast<std::ptrdiff_t>(s.pendingStart), carried,
+              s.block.begin());
+  s.pendingStart += carried;
+  std::size_t filled = carried;
+
+  const std::size_t wholeFrames = (sampleCount - filled) / channels;
+  if (wholeFrames > 0)
+    filled += s.reader->readFrames(s.block.data() + filled, wholeFrames) * channels;
+
+  const std::size_t rest = sampleCount - filled;
+  if (rest > 0 && rest < channels && s.pendingStart == s.pending.size()) {
+    s.pending.resize(channels);
+    s.pendingStart = 0;
+    if (s.reader->readFrames(s.pending.data(), 1) == 1) {
+      std::copy_n(s.pending.begin(), rest, s.block.begin() + static_cast<std::ptrdiff_t>(filled));
+      s.pendingStart = rest;
+      filled += rest;
+    } else {
+      s.pending.clear();
+    }
+  }
+  return {s.block.data(), filled};
+}
+
+void AudioFile::writeBlock(std::span<const float> samples) {
+  State& s = *state_;
+  if (!s.output) failInvalidCall("Cannot write: no file is open for writing.");
+  try {
+    if (!s.writer) s.startWriter();
+    const auto channels = static_cast<std::size_t>(s.streamChannels);
+    if (!s.partialFrame.empty()) {
+      const std::size_t take = std::min(channels - s.partialFrame.size(), samples.size());
+      s.partialFrame.insert(s.partialFrame.end(), samples.begin(),
+                            samples.begin() + static_cast<std::ptrdiff_t>(take));
+      samples = samples.subspan(take);
+      if (s.partialFrame.size() < channels) return;
+      s.writer->writeFrames(s.partialFrame.data(), 1);
+      s.partialFrame.clear();
+    }
+    const std::size_t frames = samples.size() / channels;
+    if (frames > 0) s.writer->writeFrames(samples.data(), frames);
+    s.partialFrame.assign(samples.begin() + static_cast<std::ptrdiff_t>(frames * channels),
+                          samples.end());
+  } catch (...) {
+    // A failed output is given up at once, so no half-written file remains.
+    s.discardOutput();
+    throw;
+  }
+}
+
+void AudioFile::setOutputStream(std::int32_t samplingFrequency, std::int32_t channels) {
+  if (samplingFrequency <= 0 || channels <= 0) {
+    throwAudioError(audio_error::invalidStream,
+                    "An output stream of " + std::to_string(samplingFrequency) + " Hz with " +
+                        std::to_string(channels) + " channel(s) cannot be written.");
+  }
+  if (state_->writer) failInvalidCall("The output stream cannot change once writing has begun.");
+  state_->streamRate = samplingFrequency;
+  state_->streamChannels = channels;
+}
+
+void AudioFile::setMp3Parameters(std::int32_t samplingFrequency, std::int32_t bitrate,
+                                 std::int32_t channels) {
+  Mp3EncoderSettings parameters;
+  parameters.setSamplingFrequency(samplingFrequency);
+  parameters.setBitrate(bitrate);
+  parameters.setChannels(static_cast<std::int16_t>(channels));
+  state_->parameters = parameters;
+}
+
+void AudioFile::attachEncoderSettings(const Mp3EncoderSettings& settings) {
+  state_->attached = settings;
+}
+
+std::int64_t AudioFile::length() const {
+  if (!state_->reader) failInvalidCall("There is no length: no file is open for reading.");
+  return state_->reader->lengthInFrames();
+}
+
+std::int32_t AudioFile::channels() const {
+  if (!state_->reader) failInvalidCall("There are no channels: no file is open for reading.");
+  return state_->reader->channels();
+}
+
+std::int32_t AudioFile::samplingRate() const {
+  if (!state_->reader) {
+    failInvalidCall("There is no sampling frequency: no file is open for reading.");
+  }
+  return state_->reader->samplingRate();
+}
+
+std::string AudioFile::settingsDescription() const {
+  const State& s = *state_;
+  const Mp3EncoderSettings& settings = s.encoderSettings();
+  if (s.streamRate > 0) {
+    return describeLameEncoder(settings, s.streamRate, std::min(s.streamChannels, 2));
+  }
+  const int rate = settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
+  return describeLameEncoder(settings, rate, 2);
+}
+
+}  // namespace tonvale::audio

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tonvale::audio {
+
+// What AudioFile needs of an encoder: whole frames in, a finished file out.
+// Writers write into a file descriptor that AudioFile's temporary output owns.
+class AudioWriter {
+ public:
+  virtual ~AudioWriter() = default;
+
+  // `samples` holds frames × the stream's channel count, interleaved.
+  virtual void writeFrames(const float* samples, std::size_t frames) = 0;
+
+  // Flushes the encoder and completes the file's headers; nothing may be
+  // written afterwards.
+  virtual void finish() = 0;
+};
+
+}  // namespace tonvale::audio

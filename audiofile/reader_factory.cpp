@@ -1,0 +1,65 @@
+#include "audiofile/reader_factory.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "audiofile/audio_errors.h"
+#include "audiofile/mpeg_reader.h"
+#include "audiofile/program_stream_demuxer.h"
+#include "audiofile/wav_reader.h"
+
+namespace tonvale::audio {
+namespace {
+
+bool startsWith(const unsigned char* header, std::size_t size, const char* magic) {
+  const std::size_t length = std::strlen(magic);
+  return size >= length && std::memcmp(header, magic, length) == 0;
+}
+
+bool isWaveContainer(const unsigned char* header, std::size_t size) {
+  // "riff" opens the GUID of a Sony Wave64 file.
+  for (const char* magic : {"RIFF", "RIFX", "RF64", "BW64", "riff"}) {
+    if (startsWith(header, size, magic)) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void failToOpen(int err, const std::string& path) {
+  if (err == ENOENT) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) err = ENOTDIR;
+  }
+  throwSystemError(err, path, "open");
+}
+
+}  // namespace
+
+std::unique_ptr<AudioReader> openAudioReader(const std::string& path) {
+  UniqueFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) failToOpen(errno, path);
+  struct stat status {};
+  if (::fstat(fileno(file.get()), &status) != 0) throwSystemError(errno, path, "open");
+  if (S_ISDIR(status.st_mode)) {
+    throwAudioError(audio_error::notDecodable, "\"" + path + "\" is a folder, not an audio file.");
+  }
+  if (status.st_size == 0) {
+    throwAudioError(audio_error::notDecodable, "\"" + path + "\" is empty; it holds no audio.");
+  }
+
+  unsigned char header[16] = {};
+  const std::size_t size = std::fread(header, 1, sizeof header, file.get());
+  if (std::ferror(file.get())) throwSystemError(errno, path, "read");
+
+  if (isWaveContainer(header, size)) return openWavReader(path);
+  if (isProgramStream(header, size)) {
+    std::rewind(file.get());
+    return openMpegReader(extractProgramStreamAudio(file.get(), path), path);
+  }
+  return openMpegReader(std::move(file), path);
+}
+
+}  // namespace tonvale::audio

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace tonvale::audio {
+
+// A hidden file beside the destination that becomes the destination only on
+// commit(). Until then the destination is untouched; without a commit the
+// temporary file is removed when the object goes, and so it is when commit()
+// fails.
+class TemporaryOutput {
+ public:
+  // Creates ".<name>.tonvale-XXXXXX<ext>" in the destination's folder, so a
+  // missing or unwritable folder fails here, before any work is done.
+  explicit TemporaryOutput(std::string destination);
+  ~TemporaryOutput();
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+  [[nodiscard]] const std::string& destination() const { return destination_; }
+
+  // Writes all of `size` bytes at the current position, or throws.
+  void write(const void* data, std::size_t size);
+  // Writes at `offset` without moving the current position.
+  void writeAt(const void* data, std::size_t size, long long offset);
+
+  // Makes the data durable and renames the file into place.
+  void commit();
+
+ private:
+  void discard() noexcept;
+
+  std::string destination_;
+  std::string temporaryPath_;
+  int descriptor_ = -1;
+};
+
+}  // namespace tonvale::audio

@@ -1,0 +1,59 @@
+#include "audiofile/wav_reader.h"
+
+#include <sndfile.h>
+
+#include <utility>
+
+#include "audiofile/audio_errors.h"
+
+namespace tonvale::audio {
+namespace {
+
+struct SndfileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+class WavReader final : public AudioReader {
+ public:
+  WavReader(std::string path, SndfileHandle file, const SF_INFO& info)
+      : path_(std::move(path)), file_(std::move(file)), info_(info) {}
+
+  std::size_t readFrames(float* destination, std::size_t frames) override {
+    const sf_count_t got =
+        sf_readf_float(file_.get(), destination, static_cast<sf_count_t>(frames));
+    if (got < 0 || (got == 0 && sf_error(file_.get()) != SF_ERR_NO_ERROR)) {
+      throwAudioError(audio_error::damagedData,
+                      "Reading \"" + path_ + "\" failed: " + sf_strerror(file_.get()) + ".");
+    }
+    return static_cast<std::size_t>(got);
+  }
+
+  std::int64_t lengthInFrames() const override { return info_.frames; }
+  int channels() const override { return info_.channels; }
+  int samplingRate() const override { return info_.samplerate; }
+
+ private:
+  std::string path_;
+  SndfileHandle file_;
+  SF_INFO info_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioReader> openWavReader(const std::string& path) {
+  SF_INFO info{};
+  SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) {
+    throwAudioError(
+        audio_error::notDecodable,
+        "\"" + path + "\" is not a WAV file that can be read: " + sf_strerror(nullptr) + ".");
+  }
+  if (info.channels < 1 || info.samplerate < 1) {
+    throwAudioError(audio_error::notDecodable,
+                    "\"" + path + "\" is not a WAV file that can be read: it has no channels.");
+  }
+  return std::make_unique<WavReader>(path, std::move(file), info);
+}
+
+}  // namespace tonvale::audio

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "audiofile/audio_writer.h"
+#include "audiofile/temporary_output.h"
+
+namespace tonvale::audio {
+
+// 16-bit PCM WAV through libsndfile. Samples beyond ±1.0 are clipped to the
+// largest 16-bit values, never wrapped. The output must outlive the writer.
+[[nodiscard]] std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate,
+                                                         int channels);
+
+}  // namespace tonvale::audio

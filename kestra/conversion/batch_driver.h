@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "kestra/conversion/batch_state.h"
+#include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/progress_reporter.h"
+#include "kestra/filelist/file_list.h"
+#include "kestra/filelist/file_list_panel.h"
+#include "kestra/platform/desktop.h"
+#include "kestra/platform/player.h"
+
+namespace tonvale {
+
+// Runs one conversion job on a source path and tells how it ended. The main
+// window wires it to encodeToMp3/decodeToWav with its audio objects.
+using JobRunner = std::function<JobEnding(const OutputFormat& format, const std::string& path)>;
+
+// Converts the file list's items one after another on the user-interface
+// thread. It yields to the event loop at fixed points; every movie command
+// that arrives there runs to its end before the batch goes on, and "cancel"
+// stops the batch through BatchState::isIdle.
+class BatchDriver : public ProgressReporter {
+ public:
+  BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
+              Desktop& desktop, JobRunner runJob);
+
+  // "startconversion": only while idle. Starts from item 1.
+  void start();
+
+  // "cancel": only while a batch runs (or is stalled after a failure).
+  void cancel();
+
+  // The progress of the current file in whole percent, and of the batch.
+  void updateProgress(std::int16_t percent) override;
+
+ private:
+  enum class StepResult { goOn, stop };
+
+  // Runs the batch steps in a loop until the batch completes, is cancelled or
+  // a step fails (the batch then stalls until "cancel").
+  void convertAll();
+  StepResult runStep();
+  void setBarsVisible(bool visible);
+
+  FileList& list_;
+  FileListPanel& listPanel_;
+  BatchState& batch_;
+  Player& movie_;
+  Desktop& desktop_;
+  JobRunner runJob_;
+  // convertAll is on the stack: a cancelled batch is still unwinding its
+  // current job while commands run inside one of its yields.
+  bool converting_ = false;
+  // "startconversion" that arrived while a cancelled batch was unwinding; the
+  // unwinding batch starts over from item 1 once its job has let go.
+  bool restartRequested_ = false;
+};
+
+}  // namespace tonvale

@@ -1,0 +1,167 @@
+#include "kestra/conversion/conversion_job.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "common/run_time_error.h"
+#include "kestra/conversion/failure_message.h"
+#include "kestra/platform/file_system.h"
+#include "kestra/startup/program_identity.h"
+
+namespace tonvale {
+namespace {
+
+// Classic run-time numbers that only this job needs.
+constexpr int outOfMemory = 7;
+constexpr int internalError = 51;
+
+enum class Outcome { converted, skipped, missingSource, cancelled };
+
+// Whatever escapes the event loop while the job lets it run (the process
+// ending in the middle of a batch, for instance) is not a failure of the
+// job: the job closes its files and lets it travel on.
+struct EventLoopEscape {
+  std::exception_ptr error;
+};
+
+template <typename Call>
+void letEventLoopRun(Call&& call) {
+  try {
+    call();
+  } catch (const RunTimeError&) {
+    throw;
+  } catch (...) {
+    throw EventLoopEscape{std::current_exception()};
+  }
+}
+
+[[nodiscard]] std::int64_t roundHalfToEven(double value) {
+  return static_cast<std::int64_t>(std::nearbyint(value));  // the default mode rounds to even
+}
+
+[[nodiscard]] RunTimeError divisionByZero(const std::string& what) {
+  return RunTimeError(error_number::divisionByZero,
+                      "Division by zero: " + what + " The file was not converted.");
+}
+
+// Copies the source into the output block by block. The output becomes
+// visible only through the commit at the end; every other way out of here
+// leaves the destination as it was.
+Outcome copyBlocks(const std::string& sourcePath, const std::string& outputPath,
+                   ConversionContext& context) {
+  audio::AudioFile& reader = context.audioRead;
+  audio::AudioFile& writer = context.audioWrite;
+  reader.openForReading(sourcePath, 0, 1);
+  const std::int64_t length = reader.length();
+  const std::int32_t channels = reader.channels();
+  writer.createForWriting(outputPath, 0);
+  const std::int32_t rate = reader.samplingRate();
+  if (channels == 0)
+    throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
+  // The source's own frequency and channel count: the library folds more
+  // than two channels down to stereo where the output format needs it.
+  writer.setOutputStream(rate, channels);
+  // About half a second of a stereo source, two seconds of a mono one.
+  const std::int64_t blockSize = roundHalfToEven(2.0 * rate / channels);
+  if (blockSize < 1)
+    throw RunTimeError(error_number::invalidCall,
+                       sourcePath + " reports " + std::to_string(channels) + " channels at " +
+                           std::to_string(rate) +
+                           " Hz, which is no audio that can be read. The file was not converted.");
+
+  const double total = static_cast<double>(channels) * static_cast<double>(length);
+  double written = 0;
+  for (;;) {
+    const auto block = reader.readBlock(static_cast<std::size_t>(blockSize));
+    if (block.empty()) break;
+    writer.writeBlock(block);
+    written += static_cast<double>(block.size());
+    if (written > total) written = total;
+    if (total == 0)
+      throw divisionByZero(sourcePath +
+                           " reports a length of 0 samples but delivers audio, so its progress "
+                           "cannot be worked out.");
+    const auto percent = static_cast<std::int16_t>(roundHalfToEven(written * 100.0 / total));
+    letEventLoopRun([&] {
+      context.progress.updateProgress(percent);
+      context.desktop.yield();
+    });
+    if (written == total) break;
+    if (context.batch.isIdle) return Outcome::cancelled;
+    letEventLoopRun([&] {
+      for (int i = 0; i < 4; ++i) context.desktop.yield();
+    });
+  }
+  writer.commit();
+  return Outcome::converted;
+}
+
+Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
+               ConversionContext& context) {
+  context.audioWrite.close();
+  const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
+  context.job = {sourcePath, outputPath};
+  if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
+
+  if (!file_system::fileExists(sourcePath)) {
+    context.desktop.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
+                               MessageIcon::warning, programTitle);
+    return Outcome::missingSource;
+  }
+  if (file_system::fileExists(outputPath) &&
+      context.desktop.messageBox(
+          "This file " + outputPath + " exits. Do you want to overwrite it ?",
+          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
+    return Outcome::skipped;
+  return copyBlocks(sourcePath, outputPath, context);
+}
+
+// An uncommitted writer discards its temporary file here. A failure to close
+// is reported unless the job is only being unwound.
+void closeBoth(ConversionContext& context, bool reportFailure) {
+  for (audio::AudioFile* file : {&context.audioRead, &context.audioWrite}) {
+    try {
+      file->close();
+    } catch (const RunTimeError& error) {
+      if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+    }
+  }
+}
+
+}  // namespace
+
+JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
+                      ConversionContext& context) {
+  // Every failure of the job, the ones while it prepares the writer and the
+  // output path included, is shown and ends the job as finished, so that the
+  // batch goes on with the next file. The files are closed before the
+  // message shows: the temporary output must not outlive a quit while the
+  // message waits.
+  Outcome outcome = Outcome::converted;
+  std::optional<RunTimeError> failure;
+  try {
+    outcome = runJob(format, sourcePath, context);
+  } catch (const EventLoopEscape& escape) {
+    closeBoth(context, false);
+    std::rethrow_exception(escape.error);
+  } catch (const RunTimeError& error) {
+    failure = error;
+  } catch (const std::bad_alloc&) {
+    failure = RunTimeError(outOfMemory, "Out of memory while converting " + sourcePath +
+                                            ". The file was not converted.");
+  } catch (const std::exception& error) {
+    failure = RunTimeError(internalError, "Internal error while converting " + sourcePath + ": " +
+                                              error.what() + ". The file was not converted.");
+  }
+  closeBoth(context, true);
+  if (failure) showFailureMessage(context.desktop, failure->number(), failure->description());
+  if (outcome == Outcome::cancelled) return JobEnding::cancelled;
+  ++context.batch.convertIndex;
+  return JobEnding::finished;
+}
+
+}  // namespace tonvale

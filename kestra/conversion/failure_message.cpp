@@ -1,0 +1,17 @@
+#include "kestra/conversion/failure_message.h"
+
+#include "kestra/startup/program_identity.h"
+
+namespace tonvale {
+
+std::string failureMessageText(int number, const std::string& description) {
+  return "Erro No" + std::to_string(number) + " occured." + "\r" + " Error Description " +
+         description;
+}
+
+void showFailureMessage(Desktop& desktop, int number, const std::string& description) {
+  desktop.messageBox(failureMessageText(number, description), MessageButtons::ok,
+                     MessageIcon::error, programTitle);
+}
+
+}  // namespace tonvale

@@ -1,0 +1,42 @@
+#include "kestra/filelist/file_list.h"
+
+#include <algorithm>
+
+#include "common/run_time_error.h"
+
+namespace tonvale {
+
+const std::string& FileList::at(std::size_t position) const {
+  if (position < 1 || position > items_.size())
+    throw RunTimeError(error_number::invalidCall, "The file list has no item at position " +
+                                                      std::to_string(position) + " (it holds " +
+                                                      std::to_string(items_.size()) + ")");
+  return items_[position - 1];
+}
+
+bool FileList::contains(const std::string& path) const {
+  return std::find(items_.begin(), items_.end(), path) != items_.end();
+}
+
+bool FileList::append(std::string path) {
+  if (full()) return false;
+  items_.push_back(std::move(path));
+  return true;
+}
+
+bool FileList::removeAt(std::size_t position) {
+  if (position < 1 || position > items_.size()) return false;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  return true;
+}
+
+std::string FileList::joined(char separator) const {
+  std::string text;
+  for (const std::string& item : items_) {
+    if (&item != &items_.front()) text += separator;
+    text += item;
+  }
+  return text;
+}
+
+}  // namespace tonvale

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tonvale {
+
+// The input files of the next batch, in the order the batch converts them.
+// Positions run from 1 to count(); an item is a path exactly as it arrived.
+// Positions are 16-bit in the movie's protocol, so the list stops at 32767.
+class FileList {
+ public:
+  static constexpr std::size_t capacity = 32767;
+
+  [[nodiscard]] std::size_t count() const { return items_.size(); }
+  [[nodiscard]] bool empty() const { return items_.empty(); }
+  [[nodiscard]] bool full() const { return items_.size() >= capacity; }
+
+  // The item at a 1-based position; throws RunTimeError (invalid call) for a
+  // position outside the list.
+  [[nodiscard]] const std::string& at(std::size_t position) const;
+
+  // True when an item has exactly this text (case-sensitive, no
+  // normalisation of any kind).
+  [[nodiscard]] bool contains(const std::string& path) const;
+
+  // Appends at the end; false (and nothing appended) when the list is full.
+  [[nodiscard]] bool append(std::string path);
+
+  // Removes the item at a 1-based position; false when there is none.
+  bool removeAt(std::size_t position);
+
+  void clear() { items_.clear(); }
+
+  // The items joined by `separator`, in list order.
+  [[nodiscard]] std::string joined(char separator) const;
+
+ private:
+  std::vector<std::string> items_;
+};
+
+}  // namespace tonvale

@@ -1,0 +1,109 @@
+#include "kestra/filelist/file_list_panel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "common/run_time_error.h"
+#include "common/text_conversion.h"
+#include "kestra/filelist/dialog_selection.h"
+#include "kestra/platform/file_system.h"
+#include "kestra/platform/movie_variables.h"
+#include "kestra/startup/program_identity.h"
+
+namespace tonvale {
+namespace {
+
+constexpr char listSeparator = '|';
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool isDroppableAudio(const std::string& path) {
+  const std::string extension = lowerCase(file_system::extensionName(path));
+  if (extension != "wav" && extension != "mp3") return false;
+  std::error_code ignored;
+  return !std::filesystem::is_directory(path, ignored);
+}
+
+}  // namespace
+
+FileListPanel::FileListPanel(FileList& list, Player& movie, Desktop& desktop)
+    : list_(list), movie_(movie), desktop_(desktop) {}
+
+bool FileListPanel::appendOrRefuse(std::string path, bool& refusalShown) {
+  if (list_.append(std::move(path))) return true;
+  if (!refusalShown) {
+    refusalShown = true;
+    desktop_.messageBox("The file list is full: it holds at most " +
+                            std::to_string(FileList::capacity) +
+                            " files. The remaining files were not added.",
+                        MessageButtons::ok, MessageIcon::warning, programTitle);
+  }
+  return false;
+}
+
+void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
+  bool refusalShown = false;
+  for (const std::string& path : paths) {
+    if (checkForRedundant(path)) continue;
+    if (!appendOrRefuse(path, refusalShown)) break;
+  }
+}
+
+void FileListPanel::addFiles() {
+  const std::vector<std::string> chosen =
+      filenamesFromDialogResult(desktop_.openFileDialog(openDialogTitle, openDialogFilter));
+  if (chosen.empty()) return;
+  addFilesToList(chosen);
+}
+
+void FileListPanel::addFilesToList(const std::vector<std::string>& paths) {
+  bool refusalShown = false;
+  for (const std::string& path : paths) {
+    if (path.empty() || checkForRedundant(path)) continue;
+    if (!appendOrRefuse(path, refusalShown)) break;
+  }
+  updateFlashList();
+}
+
+void FileListPanel::addDroppedFiles(const std::vector<std::string>& paths) {
+  bool refusalShown = false;
+  for (const std::string& path : paths) {
+    if (!isDroppableAudio(path)) continue;
+    if (!appendOrRefuse(path, refusalShown)) break;
+  }
+}
+
+void FileListPanel::removeSelectedFile() {
+  if (list_.empty()) return;
+  // The movie counts from 0. A selection that does not read as a number
+  // removes nothing: guessing the first item would lose a file the user did
+  // not choose.
+  try {
+    const int selected = textToInteger16(movie_.getVariable(movie_variable::currItem));
+    if (selected >= 0) list_.removeAt(static_cast<std::size_t>(selected) + 1);
+  } catch (const RunTimeError&) {
+  }
+  updateFlashList();
+}
+
+void FileListPanel::updateFlashList() {
+  if (list_.empty()) {
+    clearFileList();
+    return;
+  }
+  movie_.setVariable(movie_variable::fileString, list_.joined(listSeparator));
+  movie_.setVariable(movie_variable::newListUpdate,
+                     integerToText(static_cast<long long>(list_.count())));
+}
+
+void FileListPanel::clearFileList() {
+  movie_.setVariable(movie_variable::clearList, "true");
+  list_.clear();
+}
+
+}  // namespace tonvale

@@ -1,0 +1,38 @@
+#pragma once
+
+// The movie's variables, by their paths exactly as the movie knows them (letter
+// case included). The program sets the first group and reads the second.
+namespace tonvale::movie_variable {
+
+// Program to movie.
+inline constexpr const char* version = "_root.mainData.version";
+inline constexpr const char* fileString = "_root.mainData.fileString";
+inline constexpr const char* newListUpdate = "_root.mainData.newListUpdate";
+inline constexpr const char* clearList = "_root.mainData.clearList";
+inline constexpr const char* conversionComplete = "_root.conversionComplete";
+inline constexpr const char* overAllProgValue = "_root.overAllProgValue";
+// Written with "_root." twice: the movie was built against this path.
+inline constexpr const char* currFPV = "_root._root.currFPV";
+inline constexpr const char* mp3PresetText = "_root.mp3PresetText";
+inline constexpr const char* presetValue = "_root.mainData.mp3Setting.noneOption.presetValue";
+inline constexpr const char* bitrateCounter =
+    "_root.mainData.mp3Setting.noneOption.bitrate.currCounter";
+inline constexpr const char* test = "_root.test";
+inline constexpr const char* mainOutPath = "_root.mainOutPath";
+inline constexpr const char* browseText = "_root.browseText";
+
+// Both ways: pushed at load, read back when the movie's panels change them.
+inline constexpr const char* wavAsOriginal = "_root.wavAsOriginal";
+inline constexpr const char* wavNormalize = "_root.wavNormalize";
+inline constexpr const char* wavNormalizeValue = "_root.wavNormalizeValue";
+inline constexpr const char* mp3Preset = "_root.mp3Preset";
+inline constexpr const char* mp3Sampling = "_root.mp3Sampling";
+inline constexpr const char* mp3ChannelMode = "_root.mp3ChannelMode";
+inline constexpr const char* mp3EncoderQuality = "_root.mp3EncoderQuality";
+inline constexpr const char* mp3CurrentBitrate = "_root.mp3CurrentBitrate";
+inline constexpr const char* mainToSameFolder = "_root.mainToSameFolder";
+
+// Movie to program only.
+inline constexpr const char* currItem = "_root.currItem";
+
+}  // namespace tonvale::movie_variable

@@ -1,0 +1,86 @@
+#include "kestra/ui/main_window.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "kestra/startup/program_identity.h"
+
+namespace tonvale {
+namespace {
+
+// The player's place in the window, in twips: it starts above and left of the
+// client area so that the movie's own margin falls outside the window.
+constexpr double playerLeft = -700;
+constexpr double playerTop = -300;
+constexpr double playerWidth = 10000;
+constexpr double playerHeight = 7700;
+
+constexpr const char* skinFileName = "mask.skn";
+constexpr const char* skinPartName = "Main";
+constexpr const char* splashFileName = "mp3_splash.spl";
+
+}  // namespace
+
+MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
+                       SettingsWriter writeSettings, Player& movie, Desktop& desktop)
+    : settings_(settings),
+      writeSettings_(std::move(writeSettings)),
+      movie_(movie),
+      desktop_(desktop),
+      listPanel_(list_, movie, desktop),
+      options_(settings, encoderSettings, audio_, movie, desktop),
+      driver_(list_, listPanel_, batch_, movie, desktop,
+              [this](const OutputFormat& format, const std::string& path) {
+                return runJob(format, path);
+              }),
+      dispatcher_(CommandTargets{
+          .options = options_,
+          .files = listPanel_,
+          .batch = driver_,
+          .batchState = batch_,
+          .settings = settings,
+          .movie = movie,
+          .desktop = desktop,
+          .saveSettings = [this] { saveSettings(); },
+          .dragWindow = [this] { dragWindow(); },
+      }) {}
+
+void MainWindow::load() {
+  if (desktop_.anotherCopyRunning()) desktop_.endProcess();
+
+  const std::string folder = desktop_.programFolder() + "/";
+  movie_.setPlacement(playerLeft, playerTop, playerWidth, playerHeight);
+  movie_.loadMovie(0, folder + movieFileName);
+  desktop_.applySkin(folder + skinFileName, skinPartName);
+  desktop_.showSplash(folder + splashFileName);
+
+  audio_.read = std::make_unique<audio::AudioFile>();
+  audio_.write = std::make_unique<audio::AudioFile>();
+
+  options_.pushSettingsToMovie();
+  // The output settings stay as they were read: the movie has just been shown
+  // them, and a conversion must write where the panel says it will.
+  batch_.isIdle = true;
+}
+
+void MainWindow::saveSettings() {
+  writeSettings_(settings_);
+  // Closing lets go of the files (an unfinished output is discarded, not
+  // left half-written); the objects' memory goes with the process.
+  if (audio_.write) audio_.write->close();
+  if (audio_.read) audio_.read->close();
+  desktop_.endProcess();
+}
+
+void MainWindow::dragWindow() {
+  desktop_.startWindowDrag();
+}
+
+JobEnding MainWindow::runJob(const OutputFormat& format, const std::string& path) {
+  ConversionContext context{desktop_, settings_, *audio_.read, *audio_.write,
+                            batch_,   driver_,   job_};
+  return convertFile(format, path, context);
+}
+
+}  // namespace tonvale

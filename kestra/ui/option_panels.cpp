@@ -1,0 +1,118 @@
+#include "kestra/ui/option_panels.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "common/run_time_error.h"
+#include "common/text_conversion.h"
+#include "kestra/conversion/mp3_settings.h"
+#include "kestra/platform/movie_variables.h"
+
+namespace tonvale {
+namespace {
+
+namespace var = movie_variable;
+
+constexpr const char* outputFolderTitle = "Output Path";
+
+// Runs steps that may each fail on their own: a failing step is skipped and
+// the next one runs. The first failure is kept for whoever wants to report
+// it.
+class SkippableSteps {
+ public:
+  template <typename Step>
+  void run(Step&& step) {
+    try {
+      step();
+    } catch (const RunTimeError& error) {
+      if (!firstFailure_) firstFailure_ = error;
+    }
+  }
+  void rethrowFirstFailure() const {
+    if (firstFailure_) throw *firstFailure_;
+  }
+
+ private:
+  std::optional<RunTimeError> firstFailure_;
+};
+
+}  // namespace
+
+OptionPanels::OptionPanels(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
+                           AudioObjects& audio, Player& movie, Desktop& desktop)
+    : settings_(settings),
+      encoderSettings_(encoderSettings),
+      audio_(audio),
+      movie_(movie),
+      desktop_(desktop) {}
+
+void OptionPanels::pushSettingsToMovie() {
+  movie_.setVariable(var::wavAsOriginal, booleanToLowerText(!settings_.wavDecodeToCD));
+  movie_.setVariable(var::wavNormalize, booleanToLowerText(settings_.wavNormalize));
+  movie_.setVariable(var::wavNormalizeValue, integerToText(settings_.wavNormalizeValue));
+  movie_.setVariable(var::mp3Preset, integerToText(settings_.mp3PresetType));
+  movie_.setVariable(var::mp3Sampling, integerToText(settings_.mp3SamplingFreq));
+  movie_.setVariable(var::mp3ChannelMode, integerToText(settings_.mp3ChannelMode));
+  movie_.setVariable(var::mp3EncoderQuality, integerToText(settings_.mp3Encoderquality));
+  movie_.setVariable(var::mp3CurrentBitrate, integerToText(settings_.mp3BitRateQuality));
+  // At start-up the stored MP3 settings reach the writer only after this, so
+  // the text describes the writer as it stands now.
+  movie_.setVariable(var::mp3PresetText, audio_.write->settingsDescription());
+  const std::string sameFolder = booleanToText(settings_.mainDecodeInSameFolder);
+  movie_.setVariable(var::mainToSameFolder, sameFolder);
+  movie_.setVariable(var::test, sameFolder);
+  movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);
+}
+
+void OptionPanels::readWavOptions() {
+  SkippableSteps steps;
+  steps.run(
+      [&] { settings_.wavDecodeToCD = !textToBoolean(movie_.getVariable(var::wavAsOriginal)); });
+  steps.run([&] { settings_.wavNormalize = textToBoolean(movie_.getVariable(var::wavNormalize)); });
+  steps.run([&] {
+    settings_.wavNormalizeValue = textToInteger16(movie_.getVariable(var::wavNormalizeValue));
+  });
+  steps.rethrowFirstFailure();
+}
+
+void OptionPanels::readMp3Options() {
+  SkippableSteps steps;
+  const auto readInto = [&](const char* path, std::int16_t& setting) {
+    steps.run([&] { setting = textToInteger16(movie_.getVariable(path)); });
+  };
+  readInto(var::mp3Preset, settings_.mp3PresetType);
+  readInto(var::mp3Sampling, settings_.mp3SamplingFreq);
+  readInto(var::mp3ChannelMode, settings_.mp3ChannelMode);
+  readInto(var::mp3EncoderQuality, settings_.mp3Encoderquality);
+  readInto(var::mp3CurrentBitrate, settings_.mp3BitRateQuality);
+  // Of applyMp3Settings' steps only the final attach to the writer can fail
+  // (the tables show their own message and give 0), so skipping the call
+  // when it fails is skipping that one step.
+  steps.run([&] { applyMp3Settings(settings_, encoderSettings_, *audio_.write, desktop_); });
+}
+
+void OptionPanels::readBitrateSlider() {
+  const std::int16_t index = textToInteger16(movie_.getVariable(var::mp3CurrentBitrate));
+  movie_.setVariable(var::bitrateCounter, integerToText(bitrateFromIndex(index, desktop_)));
+}
+
+void OptionPanels::showPresetText(std::int16_t preset) {
+  encoderSettings_.setPreset(preset);
+  audio_.write->attachEncoderSettings(encoderSettings_);
+  movie_.setVariable(var::presetValue, audio_.write->settingsDescription());
+  movie_.setVariable(var::mp3PresetText, audio_.write->settingsDescription());
+}
+
+void OptionPanels::readSameFolderOption() {
+  settings_.mainDecodeInSameFolder = textToBoolean(movie_.getVariable(var::mainToSameFolder));
+}
+
+void OptionPanels::browseOutputFolder() {
+  const std::string chosen = desktop_.browseForFolder(outputFolderTitle, "");
+  if (!chosen.empty()) settings_.mainDecodePath = chosen;
+  movie_.setVariable(var::browseText, settings_.mainDecodePath);
+  movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);
+}
+
+}  // namespace tonvale

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audiofile/mp3_encoder_settings.h"
+#include "kestra/platform/desktop.h"
+#include "kestra/platform/player.h"
+#include "kestra/startup/settings.h"
+#include "kestra/ui/audio_objects.h"
+
+namespace tonvale {
+
+// Keeps the movie's three option panels (WAV, MP3, output folder) and the
+// settings in step: pushes every value once at load, reads the values back
+// when the movie says a panel changed, and for the MP3 panel configures the
+// encoder too.
+class OptionPanels {
+ public:
+  OptionPanels(Settings& settings, audio::Mp3EncoderSettings& encoderSettings, AudioObjects& audio,
+               Player& movie, Desktop& desktop);
+
+  void pushSettingsToMovie();
+
+  // "wavoptionupdated". A value that does not convert keeps its setting; the
+  // others still update, and the first such failure is thrown afterwards.
+  void readWavOptions();
+
+  // "mp3optionupdated": every step that fails is skipped, silently; a value
+  // that does not convert keeps its setting. Then the encoder is configured.
+  void readMp3Options();
+
+  // "bitrateslider": shows the bit rate of the slider's position without
+  // storing it. A position that does not convert throws; nothing is shown.
+  void readBitrateSlider();
+
+  // "presetupdated": attaches the preset to the writer and shows its
+  // description; the stored preset changes only on "mp3optionupdated".
+  void showPresetText(std::int16_t preset);
+
+  // "mainoption" and "close_options". A value that does not convert throws
+  // and keeps the setting.
+  void readSameFolderOption();
+
+  // "browse": the folder picker; cancelling shows the current folder again.
+  void browseOutputFolder();
+
+ private:
+  Settings& settings_;
+  audio::Mp3EncoderSettings& encoderSettings_;
+  AudioObjects& audio_;
+  Player& movie_;
+  Desktop& desktop_;
+};
+
+}  // namespace tonvale

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kestra/conversion/conversion_job.h"
+#include "tests/conversion/job_audio.h"
+#include "tests/conversion/job_bench.h"
+#include "tests/support/audio_fixtures.h"
+
+namespace tonvale {
+namespace {
+
+using testing::AudioProperties;
+using testing::JobBench;
+
+void expectConverted(const JobBench& bench, JobEnding ending) {
+  EXPECT_EQ(ending, JobEnding::finished);
+  EXPECT_TRUE(bench.desktop.messages.empty());
+  EXPECT_EQ(bench.batch.convertIndex, 3);
+  const auto& percents = bench.progress.percents;
+  ASSERT_FALSE(percents.empty());
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_GE(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100) << "and never above it";
+}
+
+// How close the converted sound is to the source, frame by frame.
+double snrOf(const std::string& converted, const std::vector<float>& source, int channels) {
+  return testing::snrAfterAlignment(source, testing::readAllFrames(converted).samples, channels);
+}
+
+// Floors far below what the codec reaches on this material and far above
+// what a mangled layout (wrong rate, channels read as frames) gives.
+constexpr double mp3Floor = 12.0;
+constexpr double pcmFloor = 60.0;
+
+TEST(ConversionRoundTrip, EncodesAStereoWavWithTheJobsMp3Parameters) {
+  JobBench bench;
+  testing::writeToneWav(bench.file("song.wav"), 44100, 2, 57330);
+
+  expectConverted(bench, encodeToMp3(bench.file("song.wav"), bench.context));
+
+  // Blocks of 44100 samples: 38.46, 76.92 and 100 percent.
+  EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{38, 77, 100}));
+  EXPECT_EQ(testing::propertiesOf(bench.file("song.mp3")), (AudioProperties{57330, 2, 44100}));
+  EXPECT_GT(snrOf(bench.file("song.mp3"), testing::musicLikeSamples(44100, 2, 57330), 2), mp3Floor);
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"song.mp3", "song.wav"}));
+}
+
+TEST(ConversionRoundTrip, DecodesAnMp3ToAWavOfTheSameLengthAndSound) {
+  JobBench bench;
+  testing::writeMp3(bench.file("song.mp3"), 44100, 2, 57330);
+  const std::vector<float> decodedSource = testing::readAllFrames(bench.file("song.mp3")).samples;
+
+  expectConverted(bench, decodeToWav(bench.file("song.mp3"), bench.context));
+
+  EXPECT_EQ(testing::propertiesOf(bench.file("song.wav")), (AudioProperties{57330, 2, 44100}));
+  EXPECT_GT(snrOf(bench.file("song.wav"), decodedSource, 2), pcmFloor);
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"song.mp3", "song.wav"}));
+}
+
+audio::Mp3EncoderSettings monoAtTheSourceRate() {
+  audio::Mp3EncoderSettings settings;  // sampling frequency 0: the source's own
+  settings.setChannels(1);
+  settings.setBitrate(64);
+  return settings;
+}
+
+TEST(ConversionRoundTrip, AMonoSourceStaysMonoAtItsOwnRateBothWays) {
+  JobBench encoding;
+  testing::writeToneWav(encoding.file("voice.wav"), 11025, 1, 30000);
+  encoding.audioWrite.attachEncoderSettings(monoAtTheSourceRate());
+  expectConverted(encoding, encodeToMp3(encoding.file("voice.wav"), encoding.context));
+  EXPECT_EQ(testing::propertiesOf(encoding.file("voice.mp3")), (AudioProperties{30000, 1, 11025}));
+  EXPECT_GT(snrOf(encoding.file("voice.mp3"), testing::musicLikeSamples(11025, 1, 30000), 1),
+            mp3Floor);
+
+  JobBench decoding;
+  testing::writeMp3(decoding.file("voice.mp3"), 11025, 1, 30000, monoAtTheSourceRate());
+  expectConverted(decoding, decodeToWav(decoding.file("voice.mp3"), decoding.context));
+  EXPECT_EQ(testing::propertiesOf(decoding.file("voice.wav")), (AudioProperties{30000, 1, 11025}));
+  EXPECT_GT(snrOf(decoding.file("voice.wav"),
+                  testing::readAllFrames(decoding.file("voice.mp3")).samples, 1),
+            pcmFloor);
+}
+
+TEST(ConversionRoundTrip, ASixChannelWavBecomesAStereoMp3) {
+  JobBench bench;
+  testing::writeToneWav(bench.file("surround.wav"), 44100, 6, 44100);
+
+  expectConverted(bench, encodeToMp3(bench.file("surround.wav"), bench.context));
+
+  EXPECT_EQ(testing::propertiesOf(bench.file("surround.mp3")), (AudioProperties{44100, 2, 44100}));
+}
+
+}  // namespace
+}  // namespace tonvale

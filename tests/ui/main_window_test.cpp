@@ -1,0 +1,78 @@
+#include "kestra/ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestra/ui/mouse_filter.h"
+#include "tests/support/scripted_desktop.h"
+#include "tests/support/scripted_movie.h"
+
+namespace tonvale {
+namespace {
+
+using testing::ProcessEnded;
+using testing::ScriptedDesktop;
+using testing::ScriptedMovie;
+
+struct UnloadedWindow {
+  Settings settings;
+  audio::Mp3EncoderSettings encoderSettings;
+  ScriptedMovie movie;
+  ScriptedDesktop desktop;
+  MainWindow window{settings, encoderSettings, [](const Settings&) {}, movie, desktop};
+};
+
+TEST(MainWindowLoad, PlacesAndLoadsTheMovieSkinAndSplashThenShowsTheSettings) {
+  UnloadedWindow w;
+  w.desktop.folder = "/usr/lib/tonvale";
+  w.window.load();
+  EXPECT_EQ(w.movie.placements, (std::vector<std::vector<double>>{{-700, -300, 10000, 7700}}));
+  EXPECT_EQ(w.movie.loadedMovies,
+            (std::vector<std::pair<int, std::string>>{{0, "/usr/lib/tonvale/Corvane.qml"}}));
+  EXPECT_EQ(
+      w.desktop.skins,
+      (std::vector<std::pair<std::string, std::string>>{{"/usr/lib/tonvale/mask.skn", "Main"}}));
+  EXPECT_EQ(w.desktop.splashes, (std::vector<std::string>{"/usr/lib/tonvale/mp3_splash.spl"}));
+  ASSERT_FALSE(w.movie.sets.empty());
+  EXPECT_EQ(w.movie.sets.front().first, "_root.wavAsOriginal");
+  EXPECT_EQ(w.movie.sets.back().first, "_root.mainOutPath");
+  EXPECT_TRUE(w.window.batchState().isIdle);
+  EXPECT_TRUE(w.desktop.messages.empty());
+}
+
+TEST(MainWindowLoad, AnotherCopyRunningEndsSilentlyBeforeAnythingLoads) {
+  UnloadedWindow w;
+  w.desktop.otherCopyRunning = true;
+  EXPECT_THROW(w.window.load(), ProcessEnded);
+  EXPECT_TRUE(w.movie.placements.empty());
+  EXPECT_TRUE(w.movie.loadedMovies.empty());
+  EXPECT_TRUE(w.movie.sets.empty());
+  EXPECT_TRUE(w.desktop.skins.empty());
+  EXPECT_TRUE(w.desktop.messages.empty());
+}
+
+TEST(MainWindowLoad, KeepsTheStoredOutputSettingsTheMovieWasShown) {
+  UnloadedWindow w;
+  w.settings.mainDecodeInSameFolder = false;
+  w.settings.mainDecodePath = "/music/converted";
+  w.window.load();
+  EXPECT_EQ(w.movie.lastSet("_root.mainToSameFolder"), "False");
+  EXPECT_EQ(w.movie.lastSet("_root.mainOutPath"), "/music/converted");
+  EXPECT_FALSE(w.settings.mainDecodeInSameFolder);
+  EXPECT_EQ(w.settings.mainDecodePath, "/music/converted");
+}
+
+TEST(MouseFilter, OnlyARightButtonPressIsKeptFromThePlayer) {
+  for (const auto button :
+       {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::other}) {
+    for (const auto event : {ButtonEvent::press, ButtonEvent::release, ButtonEvent::doubleClick}) {
+      EXPECT_EQ(swallowsMouseButton(button, event),
+                button == MouseButton::right && event == ButtonEvent::press);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tonvale

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/window_fixture.h"
+
+namespace tonvale {
+namespace {
+
+using testing::ProcessEnded;
+using testing::WindowTest;
+using Sets = std::vector<std::pair<std::string, std::string>>;
+
+using OptionPanelsTest = WindowTest;
+
+// Showing the settings
+
+TEST_F(OptionPanelsTest, PushesEveryValueInOrderWithItsOwnTextForm) {
+  settings = Settings{};
+  settings.wavNormalizeValue = -7;
+  settings.mainDecodePath = "/music/out";
+  window.load();
+  const std::string description = window.audioWrite().settingsDescription();
+  EXPECT_EQ(movie.sets, (Sets{{"_root.wavAsOriginal", "false"},
+                              {"_root.wavNormalize", "true"},
+                              {"_root.wavNormalizeValue", "-7"},
+                              {"_root.mp3Preset", "0"},
+                              {"_root.mp3Sampling", "0"},
+                              {"_root.mp3ChannelMode", "100"},
+                              {"_root.mp3EncoderQuality", "8"},
+                              {"_root.mp3CurrentBitrate", "8"},
+                              {"_root.mp3PresetText", description},
+                              {"_root.mainToSameFolder", "True"},
+                              {"_root.test", "True"},
+                              {"_root.mainOutPath", "/music/out"}}));
+  EXPECT_FALSE(description.empty());
+}
+
+// Reading the WAV panel
+
+TEST_F(OptionPanelsTest, WavPanelReadsBackNegatedCdFlagNormaliseAndLevel) {
+  struct Case {
+    const char* asOriginal;
+    const char* normalize;
+    const char* level;
+    bool decodeToCD;
+    bool normalizeOn;
+    int levelStored;
+  };
+  const Case cases[] = {
+      {"TRUE", "false", "250", false, false, 250},
+      {"false", "True", "12.5", true, true, 12},
+      {"0", "1", "-40", true, true, -40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asOriginal);
+    movie.movieWrites("_root.wavAsOriginal", c.asOriginal);
+    movie.movieWrites("_root.wavNormalize", c.normalize);
+    movie.movieWrites("_root.wavNormalizeValue", c.level);
+    raise("wavoptionupdated");
+    EXPECT_EQ(settings.wavDecodeToCD, c.decodeToCD);
+    EXPECT_EQ(settings.wavNormalize, c.normalizeOn);
+    EXPECT_EQ(settings.wavNormalizeValue, c.levelStored);
+  }
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(OptionPanelsTest, AWavValueThatDoesNotConvertKeepsItsSettingAndIsReported) {
+  movie.movieWrites("_root.wavAsOriginal", "true");
+  movie.movieWrites("_root.wavNormalize", "maybe");
+  movie.movieWrites("_root.wavNormalizeValue", "40000");
+  raise("wavoptionupdated");
+  EXPECT_FALSE(settings.wavDecodeToCD);
+  EXPECT_TRUE(settings.wavNormalize);
+  EXPECT_EQ(settings.wavNormalizeValue, 100);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_TRUE(desktop.messages[0].text.starts_with("Erro No13 occured.\r Error Description "));
+}
+
+// Reading the MP3 panel
+
+void writeMp3Panel(testing::ScriptedMovie& movie, const char* preset, const char* sampling,
+                   const char* channelMode, const char* quality, const char* bitrate) {
+  movie.movieWrites("_root.mp3Preset", preset);
+  movie.movieWrites("_root.mp3Sampling", sampling);
+  movie.movieWrites("_root.mp3ChannelMode", channelMode);
+  movie.movieWrites("_root.mp3EncoderQuality", quality);
+  movie.movieWrites("_root.mp3CurrentBitrate", bitrate);
+}
+
+TEST_F(OptionPanelsTest, Mp3PanelStoresAllFiveAndConfiguresTheEncoder) {
+  writeMp3Panel(movie, "0", "7", "0", "5", "11");
+  raise("mp3optionupdated", "4");  // the argument means nothing here
+  EXPECT_EQ(settings.mp3PresetType, 0);
+  EXPECT_EQ(settings.mp3SamplingFreq, 7);
+  EXPECT_EQ(settings.mp3ChannelMode, 0);
+  EXPECT_EQ(settings.mp3Encoderquality, 5);
+  EXPECT_EQ(settings.mp3BitRateQuality, 11);
+  EXPECT_EQ(encoderSettings.samplingFrequency(), 44100);
+  EXPECT_EQ(encoderSettings.bitrate(), 192);
+  EXPECT_EQ(encoderSettings.channels(), 1);
+  EXPECT_EQ(encoderSettings.furtherParameter(), 11);
+  // neither the preset text nor the slider's counter is refreshed
+  EXPECT_TRUE(movie.sets.empty());
+}
+
+TEST_F(OptionPanelsTest, AnMp3ValueThatDoesNotConvertIsSkippedSilently) {
+  settings.mp3SamplingFreq = 4;
+  writeMp3Panel(movie, "0", "forty-four", "3", "2", "9");
+  raise("mp3optionupdated");
+  EXPECT_EQ(settings.mp3SamplingFreq, 4);
+  EXPECT_EQ(settings.mp3ChannelMode, 3);
+  EXPECT_EQ(settings.mp3Encoderquality, 2);
+  EXPECT_EQ(settings.mp3BitRateQuality, 9);
+  EXPECT_EQ(encoderSettings.samplingFrequency(), 22050);
+  EXPECT_EQ(encoderSettings.bitrate(), 128);
+  EXPECT_EQ(encoderSettings.channels(), 2);
+  EXPECT_EQ(encoderSettings.channelMode(), 3);
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(OptionPanelsTest, BitrateSliderShowsTheRateOfItsPositionWithoutStoringIt) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"-9", "128", false}, {"0", "8", false}, {"14", "320", false}, {"15", "0", true}};
+  for (const auto& [position, shown, complains] : cases) {
+    SCOPED_TRACE(position);
+    desktop.messages.clear();
+    movie.movieWrites("_root.mp3CurrentBitrate", position);
+    raise("bitrateslider");
+    EXPECT_EQ(movie.lastSet("_root.mainData.mp3Setting.noneOption.bitrate.currCounter"), shown);
+    ASSERT_EQ(desktop.messages.size(), complains ? 1u : 0u);
+    if (complains) {
+      EXPECT_EQ(desktop.messages[0].text, "Error in the frequency");
+    }
+  }
+  EXPECT_EQ(settings.mp3BitRateQuality, 8);
+}
+
+// Presets
+
+TEST_F(OptionPanelsTest, APresetIsShownAndAttachedButStoredOnlyByTheMp3Panel) {
+  raise("presetupdated", "4");
+  EXPECT_EQ(encoderSettings.preset(), 4);
+  const std::string description = window.audioWrite().settingsDescription();
+  EXPECT_EQ(movie.sets, (Sets{{"_root.mainData.mp3Setting.noneOption.presetValue", description},
+                              {"_root.mp3PresetText", description}}));
+  raise("presetupdated", "2.5");
+  EXPECT_EQ(encoderSettings.preset(), 2);
+  EXPECT_THROW(raise("quit"), ProcessEnded);
+  ASSERT_EQ(storedSettings.size(), 1u);
+  EXPECT_EQ(storedSettings[0].mp3PresetType, 0);
+}
+
+TEST_F(OptionPanelsTest, APresetThatIsNoNumberChangesNothingAndIsReported) {
+  raise("presetupdated", "loud");
+  EXPECT_EQ(encoderSettings.preset(), 0);
+  EXPECT_TRUE(movie.sets.empty());
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_TRUE(desktop.messages[0].text.starts_with("Erro No13 occured."));
+}
+
+// The output folder
+
+TEST_F(OptionPanelsTest, BrowsingSetsTheFolderCancellingShowsTheCurrentOneAgain) {
+  settings.mainDecodePath = "/music/old";
+  desktop.folderAnswers = {"/music/new", ""};
+  raise("browse");
+  EXPECT_EQ(settings.mainDecodePath, "/music/new");
+  raise("browse");
+  EXPECT_EQ(settings.mainDecodePath, "/music/new");
+  EXPECT_EQ(movie.sets, (Sets{{"_root.browseText", "/music/new"},
+                              {"_root.mainOutPath", "/music/new"},
+                              {"_root.browseText", "/music/new"},
+                              {"_root.mainOutPath", "/music/new"}}));
+  EXPECT_EQ(desktop.folderCalls, (std::vector<std::pair<std::string, std::string>>{
+                                     {"Output Path", ""}, {"Output Path", ""}}));
+  EXPECT_TRUE(settings.mainDecodeInSameFolder);
+}
+
+TEST_F(OptionPanelsTest, MainOptionAndCloseOptionsReadTheSameFolderSwitch) {
+  const std::tuple<const char*, const char*, bool> cases[] = {{"mainoption", "false", false},
+                                                              {"close_options", "TRUE", true},
+                                                              {"mainoption", "0", false},
+                                                              {"close_options", "-1", true}};
+  for (const auto& [command, value, sameFolder] : cases) {
+    SCOPED_TRACE(std::string(command) + " " + value);
+    movie.movieWrites("_root.mainToSameFolder", value);
+    raise(command);
+    EXPECT_EQ(settings.mainDecodeInSameFolder, sameFolder);
+  }
+  movie.movieWrites("_root.mainToSameFolder", "perhaps");
+  raise("mainoption");
+  EXPECT_TRUE(settings.mainDecodeInSameFolder);
+  EXPECT_EQ(desktop.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tonvale
