@@ -20,7 +20,6 @@ struct CommandTargets {
   FileListPanel& files;
   BatchDriver& batch;
   const BatchState& batchState;
-  Settings& settings;
   Player& movie;
   Desktop& desktop;
   std::function<void()> saveSettings;  // writes the settings and ends the process

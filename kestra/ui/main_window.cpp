@@ -39,7 +39,6 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
           .files = listPanel_,
           .batch = driver_,
           .batchState = batch_,
-          .settings = settings,
           .movie = movie,
           .desktop = desktop,
           .saveSettings = [this] { saveSettings(); },

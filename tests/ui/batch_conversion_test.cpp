@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_time_error.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/ui/window_fixture.h"
@@ -146,6 +147,50 @@ TEST_F(BatchConversionTest, CancelRunsToItsEndInsideAYieldAndTheJobLeavesNoOutpu
   EXPECT_TRUE(valuesSetAt("_root.conversionComplete").empty());
   EXPECT_FALSE(desktop.barVisible[ProgressBar::pro]);
   EXPECT_FALSE(desktop.barVisible[ProgressBar::proAll]);
+}
+
+TEST_F(BatchConversionTest, AFailureBetweenJobsStallsTheBatchUntilCancel) {
+  testing::writeToneWav(folder.file("a.wav"), 44100, 2, 44100);
+  testing::writeToneWav(folder.file("b.wav"), 44100, 2, 44100);
+  desktop.openDialogAnswers = {selection({"a.wav", "b.wav"})};
+  raise("addfile");
+  // The player gives up on the step's first report of the second file; only
+  // the driver reports 0 there, the job's own reports come after a block.
+  movie.beforeSet = [&](const std::string& path, const std::string& value) {
+    if (path == "_root._root.currFPV" && value == "0" && window.batchState().convertIndex == 2)
+      throw RunTimeError(error_number::invalidCall, "The player did not take the value");
+  };
+  raise("startconversion");
+  movie.beforeSet = nullptr;
+
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text,
+            "Erro No5 occured.\r Error Description The player did not take the value");
+  EXPECT_EQ(desktop.messages[0].caption, "Tonvale Converter");
+  EXPECT_TRUE(std::filesystem::exists(folder.file("a.mp3")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("b.mp3")));
+  EXPECT_FALSE(window.batchState().isIdle);
+  EXPECT_TRUE(desktop.barVisible[ProgressBar::pro]);
+  EXPECT_TRUE(desktop.barVisible[ProgressBar::proAll]);
+  EXPECT_TRUE(valuesSetAt("_root.conversionComplete").empty());
+
+  // stalled: start and removal are refused, only cancel leads back
+  const std::size_t setsWhenStalled = movie.sets.size();
+  movie.movieWrites("_root.currItem", "0");
+  raise("startconversion");
+  raise("removefile");
+  raise("removeall");
+  EXPECT_EQ(movie.sets.size(), setsWhenStalled);
+  EXPECT_EQ(window.fileList().count(), 2u);
+  raise("cancel");
+  EXPECT_TRUE(window.batchState().isIdle);
+  EXPECT_FALSE(desktop.barVisible[ProgressBar::pro]);
+
+  std::filesystem::remove(folder.file("a.mp3"));
+  raise("startconversion");
+  EXPECT_TRUE(std::filesystem::exists(folder.file("a.mp3")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("b.mp3")));
+  EXPECT_EQ(movie.lastSet("_root.conversionComplete"), "1");
 }
 
 }  // namespace

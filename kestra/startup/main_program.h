@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audiofile/mp3_encoder_settings.h"
+#include "kestra/platform/desktop.h"
+#include "kestra/platform/player.h"
+#include "kestra/startup/settings.h"
+#include "kestra/startup/settings_store.h"
+#include "kestra/ui/main_window.h"
+#include "registry/custom_registry.h"
+#include "registry/registry_backend.h"
+
+namespace tonvale {
+
+// The converter's process-wide parts and its start (Main). A front end
+// creates its player and desktop, creates this, connects the player's events
+// to window().events(), and calls start(); its event loop runs afterwards.
+// Everything here lives until the process ends.
+class MainProgram {
+ public:
+  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, Desktop& desktop);
+  MainProgram(const MainProgram&) = delete;
+  MainProgram& operator=(const MainProgram&) = delete;
+
+  // Creates the settings keys, ends the process with a message when the movie
+  // is missing, reads the settings, loads the main window (which ends the
+  // process when another copy runs) and configures the encoder. When the
+  // command line named files, they are listed before `showWindow` runs and
+  // sent to the movie after it.
+  void start(const std::vector<std::string>& commandLinePaths,
+             const std::function<void()>& showWindow);
+
+  [[nodiscard]] MainWindow& window() { return window_; }
+  [[nodiscard]] const Settings& settings() const { return settings_; }
+
+ private:
+  void loadSettings();
+
+  Desktop& desktop_;
+  registry::KestraRegistry registry_;
+  SettingsStore settingsStore_;
+  Settings settings_;
+  audio::Mp3EncoderSettings encoderSettings_;
+  MainWindow window_;
+};
+
+}  // namespace tonvale

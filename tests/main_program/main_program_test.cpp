@@ -1,0 +1,174 @@
+#include "kestra/startup/main_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kestra/startup/program_identity.h"
+#include "registry/hive_file_backend.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/scripted_desktop.h"
+#include "tests/support/scripted_movie.h"
+#include "tests/support/temporary_folder.h"
+
+namespace tonvale {
+namespace {
+
+using testing::ProcessEnded;
+using testing::ScriptedDesktop;
+using testing::ScriptedMovie;
+using testing::TemporaryFolder;
+
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A program installed in a temporary folder (with its movie unless a test
+// removes it), its settings in a real hive file there.
+class MainProgramTest : public ::testing::Test {
+ protected:
+  TemporaryFolder installation;
+  TemporaryFolder music;
+  std::string hivePath = installation.file("registry.reg");
+  std::unique_ptr<registry::RegistryBackend> backend = registry::openHiveFile(hivePath);
+  ScriptedMovie movie;
+  ScriptedDesktop desktop;
+  std::unique_ptr<MainProgram> program;
+  int windowShown = 0;
+  std::size_t setsWhenShown = 0;
+  std::size_t listedWhenShown = 0;
+
+  void SetUp() override {
+    testing::writeTextFile(installation.file("Corvane.qml"), "// the movie");
+    desktop.folder = installation.path().string();
+    program = std::make_unique<MainProgram>(*backend, movie, desktop);
+    movie.events = &program->window().events();
+  }
+
+  void start(const std::vector<std::string>& paths) {
+    program->start(paths, [&] {
+      ++windowShown;
+      setsWhenShown = movie.sets.size();
+      listedWhenShown = program->window().fileList().count();
+    });
+  }
+
+  // A value as the next start would read it.
+  [[nodiscard]] std::string storedValue(const std::string& name) const {
+    const auto reader = registry::openHiveFile(hivePath);
+    const registry::KestraRegistry registry(*reader, [](const std::string&, const std::string&) {});
+    return registry.readValue(settingsKeyPath, name, "<missing>");
+  }
+
+  void store(const std::string& name, const std::string& value) const {
+    const auto writer = registry::openHiveFile(hivePath);
+    const registry::KestraRegistry registry(*writer, [](const std::string&, const std::string&) {});
+    registry.createKey(settingsKeyPath);
+    registry.setValue(settingsKeyPath, name, value);
+  }
+};
+
+TEST_F(MainProgramTest, AMissingMovieEndsWithAMessageBeforeAnySettingIsRead) {
+  std::filesystem::remove(installation.file("Corvane.qml"));
+  store("wavNormalizeValue", "55");
+  EXPECT_THROW(start({"/m/a.mp3"}), ProcessEnded);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "The skin file not found Please reinstall the program");
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::error);
+  EXPECT_EQ(desktop.messages[0].buttons, MessageButtons::ok);
+  EXPECT_EQ(desktop.messages[0].caption, "Tonvale Converter");
+  EXPECT_EQ(program->settings().wavNormalizeValue, 100);
+  EXPECT_TRUE(movie.loadedMovies.empty());
+  EXPECT_EQ(windowShown, 0);
+  // the keys were created all the same
+  EXPECT_EQ(storedValue("wavNormalizeValue"), "55");
+}
+
+TEST_F(MainProgramTest, ASecondCopyEndsSilentlyWithoutWindowOrList) {
+  desktop.otherCopyRunning = true;
+  EXPECT_THROW(start({"/m/a.mp3"}), ProcessEnded);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(windowShown, 0);
+  EXPECT_TRUE(movie.loadedMovies.empty());
+  EXPECT_TRUE(movie.sets.empty());
+  EXPECT_EQ(program->window().fileList().count(), 0u);
+}
+
+TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfter) {
+  start({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
+  EXPECT_EQ(windowShown, 1);
+  EXPECT_EQ(listedWhenShown, 2u);
+  ASSERT_EQ(movie.sets.size(), setsWhenShown + 2);
+  EXPECT_EQ(movie.sets[setsWhenShown], (std::pair<std::string, std::string>{
+                                           "_root.mainData.fileString", "/m/a.mp3|/m/b.mp3"}));
+  EXPECT_EQ(movie.sets.back(),
+            (std::pair<std::string, std::string>{"_root.mainData.newListUpdate", "2"}));
+}
+
+TEST_F(MainProgramTest, WithoutFilesTheWindowShowsAndTheMovieKeepsItsList) {
+  start({});
+  EXPECT_EQ(windowShown, 1);
+  EXPECT_EQ(movie.sets.size(), setsWhenShown);
+  EXPECT_TRUE(movie.lastSet("_root.mainData.clearList").empty());
+  EXPECT_TRUE(program->window().batchState().isIdle);
+}
+
+TEST_F(MainProgramTest, StoredOutputSettingsAreShownAndUsedByTheFirstConversion) {
+  const std::filesystem::path output = music.path() / "converted";
+  std::filesystem::create_directory(output);
+  store("mainDecodeInSameFolder", "False");
+  store("mainDecodePath", output.string());
+  testing::writeToneWav(music.file("a.wav"), 44100, 2, 4410);
+  start({music.file("a.wav")});
+  EXPECT_EQ(movie.lastSet("_root.mainToSameFolder"), "False");
+  EXPECT_EQ(movie.lastSet("_root.mainOutPath"), output.string());
+  movie.raise("startconversion");
+  EXPECT_TRUE(std::filesystem::exists(output / "a.mp3"));
+  EXPECT_FALSE(std::filesystem::exists(music.file("a.mp3")));
+}
+
+TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutput) {
+  testing::writeToneWav(music.file("long.wav"), 44100, 2, 44100 * 4);
+  start({music.file("long.wav")});
+  movie.movieWrites("_root.mp3CurrentBitrate", "11");
+  movie.movieWrites("_root.mp3Preset", "0");
+  movie.movieWrites("_root.mp3Sampling", "7");
+  movie.movieWrites("_root.mp3ChannelMode", "1");
+  movie.movieWrites("_root.mp3EncoderQuality", "2");
+  movie.raise("mp3optionupdated");
+
+  bool quitRaised = false;
+  desktop.onYield = [&](int) {
+    const std::string percent = movie.lastSet("_root._root.currFPV");
+    if (quitRaised || percent.empty() || percent == "0") return;
+    quitRaised = true;
+    movie.raise("quit");
+  };
+  EXPECT_THROW(movie.raise("startconversion"), ProcessEnded);
+  ASSERT_TRUE(quitRaised);
+
+  EXPECT_EQ(filesIn(music.path()), (std::set<std::string>{"long.wav"}));
+  const std::pair<const char*, const char*> expected[] = {
+      {"mainDecodeInSameFolder", "True"},
+      {"wavDecodeToCD", "True"},
+      {"wavNormalize", "True"},
+      {"wavNormalizeValue", "100"},
+      {"mp3PresetType", "0"},
+      {"mp3SamplingFreq", "7"},
+      {"mp3ChannelMode", "1"},
+      {"mp3Encoderquality", "2"},
+      {"mp3BitRateQuality", "11"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(storedValue(name), value) << name;
+  EXPECT_NE(storedValue("mainDecodePath"), "<missing>");
+}
+
+}  // namespace
+}  // namespace tonvale
