@@ -42,9 +42,10 @@ TEST_F(ConversionTest, OutputFolderTakesEveryOutputAndLeavesTheSourcesAlone) {
   writeShortWav("a.wav");
   std::filesystem::create_directory(file("out"));
 
-  const ProcessResult result = run(withFiles(cd128, {"-o", file("out"), file("a.wav")}));
+  const ProcessResult result = run(withFiles(cd128, {"-q", "-o", file("out"), file("a.wav")}));
 
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "") << "quiet: no progress and no summary";
   EXPECT_TRUE(std::filesystem::exists(file("out/a.mp3")));
   EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.wav", "out"}));
 }
