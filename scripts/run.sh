@@ -13,7 +13,7 @@ fi
 
 if [ -x "$cli" ]; then
   echo "run: no desktop program or no display; converting with the terminal front end instead." >&2
-  exec bash "$(dirname "$0")/run-cli-samples.sh" "$build_dir" "$@"
+  exec bash "$(dirname "$0")/run-cli-samples.sh" "$build_dir" "${@:2}"
 fi
 
 echo "run: built the libraries in $build_dir; the converter programs are not part of this build yet." >&2
