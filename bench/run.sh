@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures kestra-cli against the codec tools at matched settings, side by
 # side in one run: encoding against `lame`, decoding against `mpg123 -w`,
-# repeated runs and medians by hyperfine, and peak memory for a short and a
+# repeated paired runs and medians, and peak memory for a short and a
 # long source. Makes its own material first (kept for the next run).
 #
 #   bench/run.sh [BUILD_DIR]      (default: build)
@@ -17,7 +17,7 @@ runs=${RUNS:-5}
 material=${BENCH_DIR:-$PWD/$build_dir/bench}
 out="$material/out"
 
-for tool in lame twolame mpg123 ffmpeg sox hyperfine /usr/bin/time; do
+for tool in lame twolame mpg123 ffmpeg sox python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-bench-tools.sh" >&2; exit 1; }
 done
 [ -x "$cli" ] || { echo "bench: build $cli first (make build)" >&2; exit 1; }
@@ -53,23 +53,38 @@ make_material() {
 echo "bench: making material in $material (first run only)" >&2
 make_material
 
-# One comparison: hyperfine runs both commands alternately, the medians are
-# taken from its JSON, and the ratio kestra-cli / tool is printed.
-results=()
+# One comparison: the two commands run in pairs, alternating which goes
+# first, so that a change in the machine's load hits both alike. Medians of
+# the wall time and of the CPU time (user + system) over the runs, and the
+# ratios kestra-cli / tool. On a shared machine the CPU-time ratio is the
+# steadier one.
+timed() {  # command... ; prints "wall cpu"
+  if ! /usr/bin/time -f "%e %U %S" -o "$out/time.txt" "$@" >/dev/null 2>&1; then
+    echo "bench: failed: $*" >&2
+    exit 1
+  fi
+  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$out/time.txt"
+}
 compare() {  # label kestra-command tool-command
-  local json="$out/$(echo "$1" | tr ' /' '__').json"
-  hyperfine --style none --runs "$runs" --warmup 1 --prepare "rm -f $out/*.mp3 $out/*.wav" \
-    --export-json "$json" -n kestra-cli "$2" -n tool "$3" >/dev/null
-  local line
-  line=$(python3 - "$json" "$1" <<'PY'
-import json, sys
-runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-k, t = runs["kestra-cli"], runs["tool"]
-print(f"{sys.argv[2]:<44} {k:8.3f} s {t:8.3f} s {k / t:7.3f}")
+  local k_times=() t_times=()
+  rm -f "$out"/*.mp3 "$out"/*.wav
+  timed $2 >/dev/null; timed $3 >/dev/null  # warm-up: the file cache
+  for i in $(seq "$runs"); do
+    rm -f "$out"/*.mp3 "$out"/*.wav
+    if [ $((i % 2)) -eq 1 ]; then
+      k_times+=("$(timed $2)"); t_times+=("$(timed $3)")
+    else
+      t_times+=("$(timed $3)"); k_times+=("$(timed $2)")
+    fi
+  done
+  python3 - "$1" "${k_times[*]}" "${t_times[*]}" <<'PY'
+import statistics, sys
+def medians(text):
+    values = [float(v) for v in text.split()]
+    return statistics.median(values[0::2]), statistics.median(values[1::2])
+(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
+print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
 PY
-)
-  results+=("$line")
-  echo "$line"
 }
 
 peak_kib() {  # command...
@@ -78,7 +93,8 @@ peak_kib() {  # command...
 
 k="$cli -q --yes -o $out"
 echo
-printf '%-44s %10s %10s %7s\n' "job (median of $runs runs)" "kestra-cli" "tool" "ratio"
+printf '%-44s %23s   %23s\n' "" "wall time, s" "CPU time (user+sys), s"
+printf '%-44s %7s %7s %6s   %7s %7s %6s\n' "job (median of $runs paired runs)" kestra tool ratio kestra tool ratio
 compare "encode 10 min stereo CBR 128 (lame -q 3)" \
   "$k -b 128 -r 44100 --joint-stereo $material/music-10min.wav" \
   "lame --silent -q 3 -b 128 --resample 44.1 -m j $material/music-10min.wav $out/lame.mp3"

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/progress_renderer.h"
 #include "kestra/platform/desktop.h"
