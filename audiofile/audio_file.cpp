@@ -1,6 +1,7 @@
 #include "audiofile/audio_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
 #include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
 #include "audiofile/temporary_output.h"
@@ -134,8 +136,9 @@ std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
   std::size_t filled = carried;
 
   const std::size_t wholeFrames = (sampleCount - filled) / channels;
-  if (wholeFrames > 0)
+  if (wholeFrames > 0) {
     filled += s.reader->readFrames(s.block.data() + filled, wholeFrames) * channels;
+  }
 
   const std::size_t rest = sampleCount - filled;
   if (rest > 0 && rest < channels && s.pendingStart == s.pending.size()) {
@@ -225,7 +228,11 @@ std::string AudioFile::settingsDescription() const {
   if (s.streamRate > 0) {
     return describeLameEncoder(settings, s.streamRate, std::min(s.streamChannels, 2));
   }
-  const int rate = settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
+  // Without a stream yet, the description assumes a CD-like stereo source at
+  // the frequency the settings ask for; presets keep the source's frequency.
+  const bool custom = settings.preset() < 1 || findMp3Preset(settings.preset()) == nullptr;
+  const int rate =
+      custom && settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
   return describeLameEncoder(settings, rate, 2);
 }
 

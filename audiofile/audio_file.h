@@ -11,7 +11,9 @@ namespace tonvale::audio {
 
 // One audio file, open for reading or for writing. Samples cross as 32-bit
 // float, channels interleaved. Every failure is thrown as RunTimeError with a
-// number and a description that names the file and what went wrong.
+// number and a description that names the file and what went wrong; the
+// numbers are listed in audio_errors.h. Asking a file for its properties or
+// samples while none is open is an invalid call (5).
 //
 // Writing never touches the destination until the output is complete:
 // createForWriting writes into a temporary file beside the destination,
@@ -43,12 +45,18 @@ class AudioFile {
   void commit();
 
   // Up to `sampleCount` samples (not frames), channels interleaved; empty once
-  // the data is exhausted. The view stays valid until the next call.
+  // the data is exhausted. A count that is not a multiple of the channel count
+  // is honoured: the rest of a split frame starts the next block. The view
+  // stays valid until the next call.
   [[nodiscard]] std::span<const float> readBlock(std::size_t sampleCount);
 
   void writeBlock(std::span<const float> samples);
 
-  // The frequency and channel count of the samples handed to writeBlock.
+  // The frequency and channel count of the samples handed to writeBlock; set
+  // after createForWriting and before the first block. An MP3 is made from
+  // them at the settings' frequency (or this one when the settings ask for
+  // none); more than two channels are mixed down to stereo. Blocks need not
+  // end on a frame; a frame left incomplete at commit is filled with silence.
   void setOutputStream(std::int32_t samplingFrequency, std::int32_t channels);
 
   // The MP3 settings used when no encoder settings are attached.

@@ -48,15 +48,11 @@ void applyPreset(lame_global_flags* lame, const Mp3Preset& preset) {
   }
 }
 
-std::string versionText(int version) {
-  switch (version) {
-    case 0:
-      return "MPEG-2";
-    case 1:
-      return "MPEG-1";
-    default:
-      return "MPEG-2.5";
-  }
+// lame_get_version says 0 for MPEG-2 and MPEG-2.5 alike; 2.5 is the one
+// below 16 kHz.
+std::string versionText(lame_global_flags* lame) {
+  if (lame_get_version(lame) == 1) return "MPEG-1";
+  return lame_get_out_samplerate(lame) < 16000 ? "MPEG-2.5" : "MPEG-2";
 }
 
 std::string modeText(MPEG_mode mode) {
@@ -136,9 +132,9 @@ std::string describeLameEncoder(const Mp3EncoderSettings& settings, int inputRat
                                      " is unknown, the custom settings apply: ";
   }
   const LameHandle lame = makeLameEncoder(settings, inputRate, inputChannels, "");
-  return prefix + versionText(lame_get_version(lame.get())) + " Layer III, " +
-         rateText(lame.get()) + ", " + std::to_string(lame_get_out_samplerate(lame.get())) +
-         " Hz, " + modeText(lame_get_mode(lame.get()));
+  return prefix + versionText(lame.get()) + " Layer III, " + rateText(lame.get()) + ", " +
+         std::to_string(lame_get_out_samplerate(lame.get())) + " Hz, " +
+         modeText(lame_get_mode(lame.get()));
 }
 
 }  // namespace tonvale::audio

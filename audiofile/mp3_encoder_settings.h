@@ -6,7 +6,18 @@ namespace tonvale::audio {
 
 // The MP3 encoder settings: six properties the converter writes. A preset of 1
 // or more selects an entry of the preset table (mp3_presets.h) and the other
-// properties are not used; 0 or less means the custom values.
+// properties are not used; 0 or less, or a number the table lacks, means the
+// custom values:
+// - sampling frequency of the MP3 in Hz (LAME resamples); 0 keeps the
+//   source's own frequency;
+// - bit rate in kbit/s, constant; LAME rounds it to a rate the MPEG version
+//   allows (see the writer's settingsDescription for the result);
+// - channels: 1 makes a mono MP3; otherwise the channel mode decides:
+//   1 stereo, 2 joint stereo, 3 dual channel, any other value (the stored
+//   default is 100) LAME's usual joint stereo;
+// - the further parameter is stored and handed back, but the encoder does not
+//   use it (the converter gives it the bit-rate index, which the bit rate
+//   already carries).
 class Mp3EncoderSettings {
  public:
   void setPreset(std::int16_t preset) { preset_ = preset; }

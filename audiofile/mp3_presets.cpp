@@ -14,13 +14,11 @@ constexpr int lameExtreme = 1002;
 constexpr int lameInsane = 1003;
 
 constexpr std::array presets{
-    Mp3Preset{1, "Medium", "VBR, about 150-180 kbit/s (LAME -V4)", Mp3PresetKind::namedPreset,
-              lameMedium},
-    Mp3Preset{2, "Standard", "VBR, about 170-210 kbit/s (LAME -V2)", Mp3PresetKind::namedPreset,
+    Mp3Preset{1, "Medium", "VBR as V4, about 165 kbit/s", Mp3PresetKind::namedPreset, lameMedium},
+    Mp3Preset{2, "Standard", "VBR as V2, about 190 kbit/s", Mp3PresetKind::namedPreset,
               lameStandard},
-    Mp3Preset{3, "Extreme", "VBR, about 220-260 kbit/s (LAME -V0)", Mp3PresetKind::namedPreset,
-              lameExtreme},
-    Mp3Preset{4, "Insane", "CBR 320 kbit/s, the highest quality", Mp3PresetKind::namedPreset,
+    Mp3Preset{3, "Extreme", "VBR as V0, about 245 kbit/s", Mp3PresetKind::namedPreset, lameExtreme},
+    Mp3Preset{4, "Insane", "constant 320 kbit/s, the highest quality", Mp3PresetKind::namedPreset,
               lameInsane},
     Mp3Preset{5, "V0", "VBR quality 0, about 245 kbit/s", Mp3PresetKind::vbrLevel, 0},
     Mp3Preset{6, "V1", "VBR quality 1, about 225 kbit/s", Mp3PresetKind::vbrLevel, 1},

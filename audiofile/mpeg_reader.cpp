@@ -2,8 +2,6 @@
 
 #include <mpg123.h>
 
-#include <unistd.h>
-
 #include <utility>
 
 #include "audiofile/audio_errors.h"
@@ -22,6 +20,19 @@ using Mpg123Handle = std::unique_ptr<mpg123_handle, Mpg123Deleter>;
 [[noreturn]] void failNotDecodable(const std::string& path, const std::string& why) {
   throwAudioError(audio_error::notDecodable,
                   "\"" + path + "\" is not an audio file that can be decoded: " + why + ".");
+}
+
+mpg123_ssize_t readFromFile(void* file, void* buffer, std::size_t size) {
+  auto* stream = static_cast<std::FILE*>(file);
+  const std::size_t got = std::fread(buffer, 1, size, stream);
+  if (got == 0 && std::ferror(stream)) return -1;
+  return static_cast<mpg123_ssize_t>(got);
+}
+
+off_t seekInFile(void* file, off_t offset, int whence) {
+  auto* stream = static_cast<std::FILE*>(file);
+  if (::fseeko(stream, offset, whence) != 0) return -1;
+  return ::ftello(stream);
 }
 
 class MpegReader final : public AudioReader {
@@ -47,8 +58,10 @@ class MpegReader final : public AudioReader {
       if (result == MPG123_DONE) {
         ended_ = true;
       } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-        throwAudioError(audio_error::damagedData, "Decoding \"" + path_ + "\" failed: " +
-                                                      mpg123_strerror(handle_.get()) + ".");
+        throwAudioError(audio_error::damagedData,
+                        "Decoding \"" + path_ +
+                            "\" stopped: the file is damaged or is not MPEG audio throughout (" +
+                            mpg123_strerror(handle_.get()) + ").");
       }
     }
     return filled / frameBytes;
@@ -59,7 +72,7 @@ class MpegReader final : public AudioReader {
   int samplingRate() const override { return static_cast<int>(rate_); }
 
  private:
-  UniqueFile file_;  // outlives the decoder that reads from its descriptor
+  UniqueFile file_;  // outlives the decoder that reads from it
   Mpg123Handle handle_;
   std::string path_;
   long rate_;
@@ -80,10 +93,11 @@ std::unique_ptr<AudioReader> openMpegReader(UniqueFile file, const std::string& 
   if (!handle) failNotDecodable(path, mpg123_plain_strerror(error));
   mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_FORCE_FLOAT | MPG123_QUIET,
                0.0);
-  // The decoder reads the descriptor itself, past any buffering of `file`.
-  const int descriptor = fileno(file.get());
-  if (::lseek(descriptor, 0, SEEK_SET) != 0 ||
-      mpg123_open_fd(handle.get(), descriptor) != MPG123_OK) {
+  // Through stdio's buffer: left to its descriptor, libmpg123 makes two small
+  // reads per frame, and twice over because of the length scan.
+  if (mpg123_replace_reader_handle(handle.get(), readFromFile, seekInFile, nullptr) != MPG123_OK ||
+      std::fseek(file.get(), 0, SEEK_SET) != 0 ||
+      mpg123_open_handle(handle.get(), file.get()) != MPG123_OK) {
     failNotDecodable(path, mpg123_strerror(handle.get()));
   }
 

@@ -2,8 +2,11 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "audiofile/audio_errors.h"
 
@@ -15,15 +18,29 @@ struct SndfileCloser {
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
+// Float to 16-bit PCM the way libsndfile's clipping mode scales (±1.0 spans
+// the full 16-bit range), in a plain loop the compiler can vectorise, several
+// times faster than libsndfile's conversion; out-of-range values clip, never
+// wrap, and NaN becomes silence.
+void toPcm16(const float* in, std::size_t count, short* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    float scaled = std::min(std::max(in[i] * 32768.0f, -32768.0f), 32767.0f);
+    scaled = scaled == scaled ? scaled : 0.0f;  // only NaN differs from itself
+    out[i] = static_cast<short>(static_cast<int>(scaled + std::copysign(0.5f, scaled)));
+  }
+}
+
 class WavWriter final : public AudioWriter {
  public:
-  WavWriter(TemporaryOutput& output, SndfileHandle file)
-      : output_(output), file_(std::move(file)) {}
+  WavWriter(TemporaryOutput& output, SndfileHandle file, int channels)
+      : output_(output), file_(std::move(file)), channels_(static_cast<std::size_t>(channels)) {}
 
   void writeFrames(const float* samples, std::size_t frames) override {
+    pcm_.resize(frames * channels_);
+    toPcm16(samples, pcm_.size(), pcm_.data());
     errno = 0;
     const sf_count_t count = static_cast<sf_count_t>(frames);
-    if (sf_writef_float(file_.get(), samples, count) != count) fail();
+    if (sf_writef_short(file_.get(), pcm_.data(), count) != count) fail();
   }
 
   void finish() override {
@@ -42,6 +59,8 @@ class WavWriter final : public AudioWriter {
 
   TemporaryOutput& output_;
   SndfileHandle file_;
+  std::size_t channels_;
+  std::vector<short> pcm_;
 };
 
 }  // namespace
@@ -59,8 +78,7 @@ std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int sampling
                         std::to_string(samplingRate) + " Hz with " + std::to_string(channels) +
                         " channels: " + sf_strerror(nullptr) + ".");
   }
-  sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  return std::make_unique<WavWriter>(output, std::move(file));
+  return std::make_unique<WavWriter>(output, std::move(file), channels);
 }
 
 }  // namespace tonvale::audio

@@ -128,6 +128,11 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
       file->close();
     } catch (const RunTimeError& error) {
       if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+    } catch (const std::exception& error) {
+      if (reportFailure)
+        showFailureMessage(
+            context.desktop, internalError,
+            std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
 }

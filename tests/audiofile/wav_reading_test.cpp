@@ -32,8 +32,9 @@ TEST_P(WavReading, GivesRateChannelsExactLengthAndTheSamples) {
 
   EXPECT_EQ(decoded.rate, c.rate);
   EXPECT_EQ(decoded.channels, c.channels);
-  // IMA ADPCM stores whole blocks; libsndfile reports the padded length.
-  if ((c.format & SF_FORMAT_SUBMASK) != SF_FORMAT_IMA_ADPCM) {
+  // The block codecs store whole blocks; libsndfile reports the padded length.
+  const int codec = c.format & SF_FORMAT_SUBMASK;
+  if (codec != SF_FORMAT_IMA_ADPCM && codec != SF_FORMAT_MS_ADPCM && codec != SF_FORMAT_GSM610) {
     EXPECT_EQ(decoded.length, frames);
   }
   EXPECT_EQ(decoded.frames(), decoded.length);
@@ -52,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WavCase{"ImaAdpcmStereo", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 22050, 2, 8},
                       WavCase{"MuLawMono11k", SF_FORMAT_WAV | SF_FORMAT_ULAW, 11025, 1, 25},
                       WavCase{"ALawStereo16k", SF_FORMAT_WAV | SF_FORMAT_ALAW, 16000, 2, 25},
+                      WavCase{"MsAdpcmMono", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 44100, 1, 8},
+                      WavCase{"Gsm610Mono8k", SF_FORMAT_WAV | SF_FORMAT_GSM610, 8000, 1, 3},
                       WavCase{"Rf64Stereo", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 44100, 2, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <limits>
 #include <vector>
 
 #include "audiofile/audio_file.h"
@@ -44,7 +45,18 @@ TEST(WavWriting, WritesSixteenBitPcmWithTheStreamsRateAndChannels) {
 TEST(WavWriting, ClipsValuesBeyondFullScaleInsteadOfWrapping) {
   TemporaryFolder folder;
   const std::string path = folder.file("loud.wav");
-  const std::vector<float> source{1.0f, -1.0f, 1.5f, -1.5f, 40.0f, -40.0f, 0.5f, -0.5f};
+  const std::vector<float> source{1.0f,
+                                  -1.0f,
+                                  1.5f,
+                                  -1.5f,
+                                  40.0f,
+                                  -40.0f,
+                                  0.5f,
+                                  -0.5f,
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN(),
+                                  0.0f};
 
   testing::writeThroughAudioFile(path, 8000, 2, source);
 
@@ -59,6 +71,9 @@ TEST(WavWriting, ClipsValuesBeyondFullScaleInsteadOfWrapping) {
   EXPECT_EQ(shorts[5], -32768);
   EXPECT_NEAR(shorts[6], 16384, 1);
   EXPECT_NEAR(shorts[7], -16384, 1);
+  EXPECT_EQ(shorts[8], 32767);
+  EXPECT_EQ(shorts[9], -32768);
+  EXPECT_EQ(shorts[10], 0);  // not a number: silence, not a full-scale click
 }
 
 TEST(WavWriting, AStreamCutInsideAFrameIsCompletedWithSilence) {

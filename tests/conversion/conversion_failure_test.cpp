@@ -51,6 +51,11 @@ TEST(ConversionFailure, BadInputShowsTheFailureMessageAndTheBatchGoesOn) {
          std::filesystem::create_directory(b.file("x.wav"));
        },
        "x.wav"},
+      {"MPEG system stream without sound", "clip.mpg", wavOutput,
+       [](JobBench& b) {
+         std::filesystem::copy_file(testing::fixturePath("video-only.mpg"), b.file("clip.mpg"));
+       },
+       "clip.mpg"},
       {"output folder missing", "x.wav", mp3Output,
        [](JobBench& b) {
          testing::writeToneWav(b.file("x.wav"), 44100, 2, 4410);

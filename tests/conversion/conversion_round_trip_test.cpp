@@ -62,6 +62,55 @@ TEST(ConversionRoundTrip, DecodesAnMp3ToAWavOfTheSameLengthAndSound) {
   EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"song.mp3", "song.wav"}));
 }
 
+TEST(ConversionRoundTrip, BlocksThatEndInsideAFrameLoseNoSample) {
+  // Stereo at 11025 Hz reads blocks of 11025 samples: every other block
+  // ends in the middle of a frame.
+  JobBench bench;
+  std::filesystem::create_directory(bench.folder.path() / "out");
+  bench.settings.mainDecodeInSameFolder = false;
+  bench.settings.mainDecodePath = bench.file("out");
+  testing::writeToneWav(bench.file("odd.wav"), 11025, 2, 30001);
+
+  expectConverted(bench, decodeToWav(bench.file("odd.wav"), bench.context));
+
+  EXPECT_EQ(bench.progress.percents.size(), 6u);
+  const auto source = testing::readAllFrames(bench.file("odd.wav"));
+  const auto copy = testing::readAllFrames(bench.file("out/odd.wav"));
+  EXPECT_EQ(copy.rate, 11025);
+  EXPECT_EQ(copy.channels, 2);
+  EXPECT_TRUE(copy.samples == source.samples) << "16-bit samples pass through unchanged";
+}
+
+struct MpegSourceCase {
+  const char* fixture;
+  const char* name;  // under which the job sees it
+  const char* output;
+  AudioProperties expected;
+};
+
+TEST(ConversionRoundTrip, DecodesEveryKindOfMpegAudioToWav) {
+  const MpegSourceCase cases[] = {
+      {"silence-10-frames.mp1", "quiet.mp1", "quiet.wav", {3840, 2, 44100}},
+      {"tone-48k-stereo.mp2", "tone.mp2", "tone.wav", {0, 2, 48000}},
+      {"vbr-id3-44k-stereo.mp3", "tagged.mp3", "tagged.wav", {22050, 2, 44100}},
+      {"audio-only-22k-mono.mpg", "voice.mpg", "voice.wav", {11025, 1, 22050}},
+      {"camera-system-stream.mpg", "take.2.mpg", "take.2.wav", {44928, 1, 44100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    JobBench bench;
+    std::filesystem::copy_file(testing::fixturePath(c.fixture), bench.file(c.name));
+    AudioProperties expected = c.expected;
+    // Layer II has no gapless length: whatever the library decodes.
+    if (expected.frames == 0) expected.frames = testing::propertiesOf(bench.file(c.name)).frames;
+
+    expectConverted(bench, decodeToWav(bench.file(c.name), bench.context));
+
+    EXPECT_EQ(bench.job.outputPath, bench.file(c.output));
+    EXPECT_EQ(testing::propertiesOf(bench.file(c.output)), expected);
+  }
+}
+
 audio::Mp3EncoderSettings monoAtTheSourceRate() {
   audio::Mp3EncoderSettings settings;  // sampling frequency 0: the source's own
   settings.setChannels(1);

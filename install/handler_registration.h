@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "install/installer_desktop.h"
+#include "registry/custom_registry.h"
+
+namespace tonvale::install {
+
+// The extensions whose file classes get the context-menu handler, in the
+// order their classes are listed.
+inline constexpr std::array<const char*, 5> handledExtensions{".mp3", ".mp2", ".mp1", ".mpg",
+                                                              ".wav"};
+
+// The file class given to an extension that has none of its own.
+inline constexpr const char* productFileClass = "TonvaleConversion.File";
+inline constexpr const char* productFileClassDescription = "TonvaleConversion file";
+
+inline constexpr const char* confirmationText =
+    "Right-click context menus have now been set.  Right click on any mpeg media (i.e mp3s) or "
+    "wav file and select \"Convert to ....\".";
+
+// Shown instead of the confirmation when, after writing, a handler key still
+// does not name our handler (for example a hive that cannot be written).
+inline constexpr const char* registrationFailedText =
+    "Error 75: The right-click context menus could not be set, because the registry could not be "
+    "written. Check that the registry file and its folder can be written, then run the setup "
+    "again.";
+
+// "HKEY_CLASSES_ROOT\" + class + "\ShellEx\ContextMenuHandlers\VeltroShl".
+[[nodiscard]] std::string handlerKeyPath(const std::string& fileClass);
+
+// Attaches the product's context-menu handler to the file classes of the
+// handled extensions and remembers which classes carry it, so that the
+// handler can be detached from exactly those classes again. Registry writes
+// and deletions fail silently; only registerHandlers talks to the user.
+class HandlerRegistration {
+ public:
+  HandlerRegistration(const registry::InstallRegistry& registry, InstallerDesktop& desktop);
+
+  // The classes remembered by the last registration: "ContextMenu1" up to
+  // the first entry that cannot be read.
+  [[nodiscard]] std::vector<std::string> loadStoredClasses() const;
+
+  // The file classes of the handled extensions, each once, in extension
+  // order. Gives an extension without a class the product's file class.
+  [[nodiscard]] std::vector<std::string> collectFileClasses() const;
+
+  // Leaves an up-to-date registration alone; otherwise registers anew and
+  // confirms with a message box.
+  void registerHandlers() const;
+
+  // Replaces the registration by one for the given classes.
+  void writeHandlers(const std::vector<std::string>& fileClasses) const;
+
+  // Removes the handler keys of the remembered classes and the list itself.
+  void unregisterHandlers() const;
+
+ private:
+  [[nodiscard]] bool isUpToDate(const std::vector<std::string>& stored,
+                                const std::vector<std::string>& current) const;
+  [[nodiscard]] bool handlerIsAttached(const std::string& fileClass) const;
+
+  const registry::InstallRegistry& registry_;
+  InstallerDesktop& desktop_;
+};
+
+}  // namespace tonvale::install

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "install/installer_desktop.h"
+#include "registry/registry_backend.h"
+
+namespace tonvale::install {
+
+enum class InstallerSwitch { none, install, uninstall };
+
+// The argument text after the program's name as one text. The platform hands
+// the arguments over split; joining them with single blanks gives back what
+// the user typed, so "-i x" stays one text that is not a switch.
+[[nodiscard]] std::string commandTextFromArguments(int argc, const char* const* argv);
+
+// "-i" or "-u" in any letter case, and only when the whole text is the
+// switch; anything else (including "/i" and "-i x") is no switch.
+[[nodiscard]] InstallerSwitch switchFromCommandText(std::string_view commandText);
+
+// Opens the registry; called only when a switch asks for registry work.
+using RegistryOpener = std::function<std::unique_ptr<registry::RegistryBackend>()>;
+
+// The program's work for one command text: "-i" registers the handlers and
+// then shows the how-to window, "-u" unregisters them, anything else does
+// nothing at all.
+void runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
+                  InstallerDesktop& desktop);
+
+}  // namespace tonvale::install

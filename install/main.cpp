@@ -1,0 +1,14 @@
+// install: attaches the converter's "Convert to ...." entry to the file
+// manager's context menu of audio files ("-i") or removes it again ("-u").
+#include "install/installer_run.h"
+#include "install/qt_installer_desktop.h"
+#include "registry/hive_file_backend.h"
+
+int main(int argc, char** argv) {
+  tonvale::install::QtInstallerDesktop desktop(argc, argv);
+  tonvale::install::runInstaller(
+      tonvale::install::commandTextFromArguments(argc, argv),
+      [] { return tonvale::registry::openHiveFile(tonvale::registry::defaultHivePath()); },
+      desktop);
+  return 0;
+}
