@@ -5,7 +5,7 @@
 # long source. Makes its own material first (kept for the next run).
 #
 #   bench/run.sh [BUILD_DIR]      (default: build)
-#   RUNS=5 BENCH_DIR=... bench/run.sh
+#   RUNS=5 BENCH_DIR=... ONLY=decode bench/run.sh
 #
 # The tools come from scripts/install-bench-tools.sh.
 set -euo pipefail
@@ -66,6 +66,8 @@ timed() {  # command... ; prints "wall cpu"
   awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$out/time.txt"
 }
 compare() {  # label kestra-command tool-command
+  # ONLY=decode (for instance) runs just the jobs whose label holds that word.
+  [[ -n "${ONLY:-}" && "$1" != *"$ONLY"* ]] && return
   local k_times=() t_times=()
   rm -f "$out"/*.mp3 "$out"/*.wav
   timed $2 >/dev/null; timed $3 >/dev/null  # warm-up: the file cache
@@ -111,6 +113,7 @@ compare "decode 10 min MP2 192k (mpg123 -w)" \
   "$k $material/music-10min.mp2" \
   "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp2"
 
+if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then
 echo
 echo "peak memory (max RSS, KiB)        1 min      60 min"
 for job in encode decode; do
@@ -125,6 +128,7 @@ printf '%-31s %10s %10s\n' "lame encode" "$short" "$long"
 short=$(peak_kib mpg123 -q -w "$out/mpg123.wav" "$material/music-1min.mp3")
 long=$(peak_kib mpg123 -q -w "$out/mpg123.wav" "$material/music-60min.mp3")
 printf '%-31s %10s %10s\n' "mpg123 decode" "$short" "$long"
+fi
 rm -f "$out"/*.mp3 "$out"/*.wav
 echo
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'); $(date -u +%Y-%m-%d)"
