@@ -5,6 +5,7 @@
 set -euo pipefail
 build_dir=${1:-build}
 shift || true
+files_named=$#
 
 desktop="$build_dir/kestra/app/kestra"
 cli="$build_dir/cli/kestra-cli"
@@ -30,6 +31,9 @@ else
 fi
 if [ -x "$cli" ]; then
   echo "run: converting with the terminal front end instead." >&2
+  if [ "$files_named" -eq 0 ]; then
+    exec bash "$(dirname "$0")/run-cli-samples.sh" "$build_dir"
+  fi
   exec "$cli" "$@"
 fi
 

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Measures kestra-cli against the codec tools at matched settings, side by
+# side in one run: encoding against `lame`, decoding against `mpg123 -w`,
+# repeated paired runs and medians, and peak memory for a short and a
+# long source. Makes its own material first (kept for the next run).
+#
+#   bench/run.sh [BUILD_DIR]      (default: build)
+#   RUNS=5 BENCH_DIR=... ONLY=decode bench/run.sh
+#
+# The tools come from scripts/install-bench-tools.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build}
+cli="$PWD/$build_dir/cli/kestra-cli"
+runs=${RUNS:-5}
+material=${BENCH_DIR:-$PWD/$build_dir/bench}
+out="$material/out"
+
+for tool in lame twolame mpg123 ffmpeg sox python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-bench-tools.sh" >&2; exit 1; }
+done
+[ -x "$cli" ] || { echo "bench: build $cli first (make build)" >&2; exit 1; }
+
+mkdir -p "$material" "$out"
+# kestra-cli keeps its settings in a hive of its own here; the user's stays
+# untouched.
+export TONVALE_REGISTRY="$material/registry.reg"
+
+# Music-like material: a few harmonics with vibrato and a slow swell, a
+# different chord in each channel, and a little noise, around -10 dBFS.
+music() {  # seconds rate channels bits file
+  local left="0.18*sin(2*PI*(220+2*sin(2*PI*5*t))*t)*(0.6+0.4*sin(2*PI*0.25*t))+0.09*sin(2*PI*440.5*t)+0.05*sin(2*PI*659*t)*(0.5+0.5*sin(2*PI*0.7*t))+0.02*(random(0)-0.5)"
+  local right="0.16*sin(2*PI*(277+2*sin(2*PI*4.3*t))*t)*(0.6+0.4*sin(2*PI*0.2*t))+0.08*sin(2*PI*554*t)+0.05*sin(2*PI*830*t)*(0.5+0.5*sin(2*PI*0.9*t))+0.02*(random(1)-0.5)"
+  local expr="$left|$right" layout="c=stereo"
+  [ "$3" -eq 1 ] && expr="$left" && layout="c=mono"
+  ffmpeg -v error -y -f lavfi -i "aevalsrc=exprs='$expr':s=$2:d=$1:$layout" \
+    -c:a "pcm_s${4}le" "$5"
+}
+
+make_material() {
+  [ -f "$material/music-10min.wav" ] || music 600 44100 2 16 "$material/music-10min.wav"
+  [ -f "$material/mono-22k-10min.wav" ] || music 600 22050 1 16 "$material/mono-22k-10min.wav"
+  [ -f "$material/hires-48k-24bit.wav" ] || music 120 48000 2 24 "$material/hires-48k-24bit.wav"
+  [ -f "$material/music-1min.wav" ] || sox "$material/music-10min.wav" "$material/music-1min.wav" trim 0 60
+  [ -f "$material/music-60min.wav" ] || sox $(for _ in 1 2 3 4 5 6; do echo "$material/music-10min.wav"; done) "$material/music-60min.wav"
+  for name in music-10min music-1min music-60min; do
+    [ -f "$material/$name.mp3" ] || lame --silent -q 3 -b 128 -m j "$material/$name.wav" "$material/$name.mp3"
+  done
+  [ -f "$material/music-10min.mp2" ] || twolame --quiet -b 192 "$material/music-10min.wav" "$material/music-10min.mp2"
+}
+
+echo "bench: making material in $material (first run only)" >&2
+make_material
+
+# One comparison: the two commands run in pairs, alternating which goes
+# first, so that a change in the machine's load hits both alike. Medians of
+# the wall time and of the CPU time (user + system) over the runs, and the
+# ratios kestra-cli / tool. On a shared machine the CPU-time ratio is the
+# steadier one.
+timed() {  # command... ; prints "wall cpu"
+  if ! /usr/bin/time -f "%e %U %S" -o "$out/time.txt" "$@" >/dev/null 2>&1; then
+    echo "bench: failed: $*" >&2
+    exit 1
+  fi
+  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$out/time.txt"
+}
+compare() {  # label kestra-command tool-command
+  # ONLY=decode (for instance) runs just the jobs whose label holds that word.
+  [[ -n "${ONLY:-}" && "$1" != *"$ONLY"* ]] && return
+  local k_times=() t_times=()
+  rm -f "$out"/*.mp3 "$out"/*.wav
+  timed $2 >/dev/null; timed $3 >/dev/null  # warm-up: the file cache
+  for i in $(seq "$runs"); do
+    rm -f "$out"/*.mp3 "$out"/*.wav
+    if [ $((i % 2)) -eq 1 ]; then
+      k_times+=("$(timed $2)"); t_times+=("$(timed $3)")
+    else
+      t_times+=("$(timed $3)"); k_times+=("$(timed $2)")
+    fi
+  done
+  python3 - "$1" "${k_times[*]}" "${t_times[*]}" <<'PY'
+import statistics, sys
+def medians(text):
+    values = [float(v) for v in text.split()]
+    return statistics.median(values[0::2]), statistics.median(values[1::2])
+(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
+print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
+PY
+}
+
+peak_kib() {  # command...
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident/ {gsub(/ /, "", $2); print $2}'
+}
+
+k="$cli -q --yes -o $out"
+echo
+printf '%-44s %23s   %23s\n' "" "wall time, s" "CPU time (user+sys), s"
+printf '%-44s %7s %7s %6s   %7s %7s %6s\n' "job (median of $runs paired runs)" kestra tool ratio kestra tool ratio
+compare "encode 10 min stereo CBR 128 (lame -q 3)" \
+  "$k -b 128 -r 44100 --joint-stereo $material/music-10min.wav" \
+  "lame --silent -q 3 -b 128 --resample 44.1 -m j $material/music-10min.wav $out/lame.mp3"
+compare "encode 10 min mono 22.05k CBR 64 (lame -q 3)" \
+  "$k -b 64 -r 22050 --mono $material/mono-22k-10min.wav" \
+  "lame --silent -q 3 -b 64 --resample 22.05 -m m $material/mono-22k-10min.wav $out/lame.mp3"
+compare "encode 2 min 24-bit 48k CBR 128 (lame -q 3)" \
+  "$k -b 128 -r 48000 --joint-stereo $material/hires-48k-24bit.wav" \
+  "lame --silent -q 3 -b 128 --resample 48 -m j $material/hires-48k-24bit.wav $out/lame.mp3"
+compare "decode 10 min MP3 128k (mpg123 -w)" \
+  "$k $material/music-10min.mp3" \
+  "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp3"
+compare "decode 10 min MP2 192k (mpg123 -w)" \
+  "$k $material/music-10min.mp2" \
+  "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp2"
+
+if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then
+echo
+echo "peak memory (max RSS, KiB)        1 min      60 min"
+for job in encode decode; do
+  if [ $job = encode ]; then ext=wav; opts="-b 128 -r 44100 --joint-stereo"; else ext=mp3; opts=""; fi
+  short=$(peak_kib $k $opts "$material/music-1min.$ext")
+  long=$(peak_kib $k $opts "$material/music-60min.$ext")
+  printf 'kestra-cli %-20s %10s %10s\n' "$job" "$short" "$long"
+done
+short=$(peak_kib lame --silent -q 3 -b 128 "$material/music-1min.wav" "$out/lame.mp3")
+long=$(peak_kib lame --silent -q 3 -b 128 "$material/music-60min.wav" "$out/lame.mp3")
+printf '%-31s %10s %10s\n' "lame encode" "$short" "$long"
+short=$(peak_kib mpg123 -q -w "$out/mpg123.wav" "$material/music-1min.mp3")
+long=$(peak_kib mpg123 -q -w "$out/mpg123.wav" "$material/music-60min.mp3")
+printf '%-31s %10s %10s\n' "mpg123 decode" "$short" "$long"
+fi
+rm -f "$out"/*.mp3 "$out"/*.wav
+echo
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'); $(date -u +%Y-%m-%d)"
+echo "target: ratio <= 1.05; peak memory the same for 1 and 60 minutes"

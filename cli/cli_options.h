@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/progress_renderer.h"
+#include "cli/terminal_desktop.h"
+
+namespace tonvale::cli {
+
+// What the command line asks for. The MP3 values are already what the
+// movie's panels store: a preset number, table indexes, a channel mode.
+struct CliOptions {
+  std::vector<std::string> files;
+  std::optional<std::string> outputFolder;
+  bool besideSources = false;
+  std::optional<std::int16_t> preset;
+  std::optional<std::int16_t> bitrateIndex;
+  std::optional<std::int16_t> samplingIndex;
+  std::optional<std::int16_t> channelMode;
+  OverwritePolicy overwrite = OverwritePolicy::ask;
+  bool save = false;
+  bool quiet = false;
+  bool listPresets = false;
+
+  [[nodiscard]] bool changesMp3Options() const {
+    return preset || bitrateIndex || samplingIndex || channelMode;
+  }
+};
+
+// Exit status of a run that ends before converting: 0 after --help or
+// --version, 2 for a usage error.
+struct EarlyExit {
+  int status;
+};
+
+inline constexpr int usageErrorStatus = 2;
+
+// Parses the arguments; help, the version and usage errors are written to
+// `out` and `err` here.
+[[nodiscard]] std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const* argv,
+                                                                  std::ostream& out,
+                                                                  std::ostream& err);
+
+[[nodiscard]] std::string versionText();
+
+}  // namespace tonvale::cli

@@ -1,0 +1,5 @@
+#include "cli/cli_run.h"
+
+int main(int argc, char** argv) {
+  return tonvale::cli::runCli(argc, argv);
+}

@@ -1,0 +1,44 @@
+#include "cli/movie_options.h"
+
+#include <string>
+
+#include "kestra/platform/movie_variables.h"
+
+namespace tonvale::cli {
+namespace {
+
+namespace var = movie_variable;
+
+void applyMp3Options(const CliOptions& options, Player& movie, PlayerEvents& commands) {
+  // Any custom value means the custom values: a stored preset would
+  // otherwise win over them.
+  movie.setVariable(var::mp3Preset, std::to_string(options.preset.value_or(0)));
+  if (options.bitrateIndex) {
+    movie.setVariable(var::mp3CurrentBitrate, std::to_string(*options.bitrateIndex));
+  }
+  if (options.samplingIndex) {
+    movie.setVariable(var::mp3Sampling, std::to_string(*options.samplingIndex));
+  }
+  if (options.channelMode) {
+    movie.setVariable(var::mp3ChannelMode, std::to_string(*options.channelMode));
+  }
+  commands.onCommand("mp3optionupdated", "");
+}
+
+}  // namespace
+
+void applyThroughMovie(const CliOptions& options, Player& movie, TerminalDesktop& desktop,
+                       PlayerEvents& commands) {
+  if (options.changesMp3Options()) applyMp3Options(options, movie, commands);
+  if (options.outputFolder) {
+    desktop.answerNextFolderPick(*options.outputFolder);
+    commands.onCommand("browse", "");
+    movie.setVariable(var::mainToSameFolder, "False");
+    commands.onCommand("mainoption", "");
+  } else if (options.besideSources) {
+    movie.setVariable(var::mainToSameFolder, "True");
+    commands.onCommand("mainoption", "");
+  }
+}
+
+}  // namespace tonvale::cli

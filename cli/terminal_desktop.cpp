@@ -1,0 +1,165 @@
+#include "cli/terminal_desktop.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "cli/interrupt_signal.h"
+
+namespace tonvale::cli {
+namespace {
+
+bool startsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool endsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// One line from the terminal, read straight from the descriptor so that a
+// signal interrupts the wait. Nothing when the read fails or is interrupted.
+std::optional<std::string> readAnswerLine() {
+  std::string line;
+  char c = 0;
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) return std::nullopt;
+    if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+bool isYes(std::string answer) {
+  std::transform(answer.begin(), answer.end(), answer.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  answer.erase(0, answer.find_first_not_of(" \t"));
+  answer.erase(answer.find_last_not_of(" \t\r") + 1);
+  return answer == "y" || answer == "yes";
+}
+
+}  // namespace
+
+std::string terminalText(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
+
+TerminalDesktop::TerminalDesktop(std::ostream& messages, ProgressRenderer& progress,
+                                 OverwritePolicy overwrite)
+    : messages_(messages), progress_(progress), overwrite_(overwrite) {}
+
+MessageAnswer TerminalDesktop::messageBox(const std::string& text, MessageButtons buttons,
+                                          MessageIcon /*icon*/, const std::string& /*caption*/) {
+  progress_.clearLine();
+  if (buttons == MessageButtons::yesNo) return answerOverwrite(text);
+  tallyMessage(text);
+  messages_ << terminalText(text) << '\n' << std::flush;
+  return MessageAnswer::ok;
+}
+
+// The core asks one yes/no question: whether to overwrite an existing output.
+MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
+  MessageAnswer answer = MessageAnswer::no;
+  switch (overwrite_) {
+    case OverwritePolicy::yes:
+      messages_ << terminalText(question) << " yes (--yes)\n";
+      answer = MessageAnswer::yes;
+      break;
+    case OverwritePolicy::no:
+      messages_ << terminalText(question) << " no (--no)\n";
+      break;
+    case OverwritePolicy::ask:
+      if (::isatty(STDIN_FILENO) == 0) {
+        messages_ << terminalText(question)
+                  << " no: there is no terminal to ask (give --yes to overwrite)\n";
+        break;
+      }
+      messages_ << terminalText(question) << " [y/N] " << std::flush;
+      if (const auto line = readAnswerLine(); line && isYes(*line)) {
+        answer = MessageAnswer::yes;
+      } else if (!line) {
+        messages_ << '\n';
+      }
+      break;
+  }
+  messages_ << std::flush;
+  if (answer == MessageAnswer::no) ++tally_.declinedOverwrites;
+  return answer;
+}
+
+void TerminalDesktop::tallyMessage(const std::string& text) {
+  if (startsWith(text, "Erro No")) {
+    ++tally_.failures;
+  } else if (startsWith(text, "This file ") && endsWith(text, " can't found ")) {
+    ++tally_.missingSources;
+  } else {
+    ++tally_.otherMessages;
+  }
+}
+
+// Signals are the only events of a terminal. The cancel runs here, inside
+// the batch's yield, exactly where the movie's "cancel" would arrive.
+void TerminalDesktop::yield() {
+  const int signal = InterruptSignal::received();
+  if (signal == 0 || cancelledBy_ != 0 || events_ == nullptr) return;
+  cancelledBy_ = signal;
+  progress_.clearLine();
+  messages_ << "kestra-cli: interrupted; cancelling the conversion\n" << std::flush;
+  events_->onCommand("cancel", "");
+}
+
+// The display follows the movie's progress variables, not the bars.
+void TerminalDesktop::setProgressVisible(ProgressBar /*bar*/, bool visible) {
+  if (!visible) progress_.clearLine();
+}
+void TerminalDesktop::setProgressValue(ProgressBar /*bar*/, float /*value*/) {}
+void TerminalDesktop::redrawNow() {}
+
+// Files come from the command line only.
+std::string TerminalDesktop::openFileDialog(const std::string& /*title*/,
+                                            const std::string& /*filter*/) {
+  return {};
+}
+
+std::string TerminalDesktop::browseForFolder(const std::string& /*title*/,
+                                             const std::string& /*initialFolder*/) {
+  return std::exchange(nextFolder_, std::string());
+}
+
+bool TerminalDesktop::openDocument(const std::string& /*path*/) {
+  return false;
+}
+
+void TerminalDesktop::applySkin(const std::string& /*skinPath*/, const std::string& /*partName*/) {}
+void TerminalDesktop::showSplash(const std::string& /*splashPath*/) {}
+void TerminalDesktop::minimize() {}
+void TerminalDesktop::startWindowDrag() {}
+
+// The terminal front end runs beside the desktop program, and two of its own
+// runs may overlap: each keeps its list and batch to itself, and the hive
+// file is shared safely.
+bool TerminalDesktop::anotherCopyRunning() {
+  return false;
+}
+
+std::string TerminalDesktop::programFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return ".";
+  return program.parent_path().string();
+}
+
+void TerminalDesktop::endProcess() {
+  throw ProcessEnded{};
+}
+
+}  // namespace tonvale::cli

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "cli/progress_renderer.h"
+#include "kestra/platform/desktop.h"
+#include "kestra/platform/player.h"
+
+namespace tonvale::cli {
+
+// How the question before overwriting an existing output is answered.
+enum class OverwritePolicy { ask, yes, no };
+
+// What the core's messages said about the files of the batch. The core tells
+// the user one message per file; these counts are how the exit status
+// learns of them.
+struct MessageTally {
+  int failures = 0;        // "Erro No..." messages
+  int missingSources = 0;  // "This file ... can't found "
+  int declinedOverwrites = 0;
+  int otherMessages = 0;
+};
+
+// Thrown by endProcess: the core's "quit" has written the settings and wants
+// the process to end; the front end unwinds to its main and returns.
+struct ProcessEnded {};
+
+// The desktop of the terminal front end: message boxes become lines on the
+// error stream, the overwrite question is asked at the terminal, a yield
+// handles a pending Ctrl-C by raising "cancel", and there is no window.
+class TerminalDesktop : public Desktop {
+ public:
+  TerminalDesktop(std::ostream& messages, ProgressRenderer& progress, OverwritePolicy overwrite);
+
+  // Where "cancel" goes when Ctrl-C arrives: the core's command handler.
+  void deliverCommandsTo(PlayerEvents& events) { events_ = &events; }
+
+  // The folder the next "browse" picks, as a user would in the dialog.
+  void answerNextFolderPick(std::string folder) { nextFolder_ = std::move(folder); }
+
+  [[nodiscard]] const MessageTally& tally() const { return tally_; }
+  // The signal that made the batch cancel, or 0.
+  [[nodiscard]] int cancelledBySignal() const { return cancelledBy_; }
+
+  MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                           const std::string& caption) override;
+  void yield() override;
+  void setProgressVisible(ProgressBar bar, bool visible) override;
+  void setProgressValue(ProgressBar bar, float value) override;
+  void redrawNow() override;
+  [[nodiscard]] std::string openFileDialog(const std::string& title,
+                                           const std::string& filter) override;
+  [[nodiscard]] std::string browseForFolder(const std::string& title,
+                                            const std::string& initialFolder) override;
+  bool openDocument(const std::string& path) override;
+  void applySkin(const std::string& skinPath, const std::string& partName) override;
+  void showSplash(const std::string& splashPath) override;
+  void minimize() override;
+  void startWindowDrag() override;
+  [[nodiscard]] bool anotherCopyRunning() override;
+  [[nodiscard]] std::string programFolder() override;
+  [[noreturn]] void endProcess() override;
+
+ private:
+  MessageAnswer answerOverwrite(const std::string& question);
+  void tallyMessage(const std::string& text);
+
+  std::ostream& messages_;
+  ProgressRenderer& progress_;
+  OverwritePolicy overwrite_;
+  PlayerEvents* events_ = nullptr;
+  std::string nextFolder_;
+  MessageTally tally_;
+  int cancelledBy_ = 0;
+};
+
+// The message text as terminal lines: the core breaks lines with "\r".
+[[nodiscard]] std::string terminalText(std::string text);
+
+}  // namespace tonvale::cli

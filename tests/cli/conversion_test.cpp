@@ -1,0 +1,100 @@
+// Converting real files in both directions, into an output folder, and what
+// happens to outputs that exist already.
+#include <gtest/gtest.h>
+
+#include "cli_fixture.h"
+
+namespace tonvale::testing {
+namespace {
+
+using ConversionTest = CliTest;
+
+const std::vector<std::string> cd128{"-b", "128", "-r", "44100", "--joint-stereo"};
+
+std::vector<std::string> withFiles(std::vector<std::string> options,
+                                   const std::vector<std::string>& files) {
+  options.insert(options.end(), files.begin(), files.end());
+  return options;
+}
+
+TEST_F(ConversionTest, EncodesWavAndDecodesMp3InOneRun) {
+  writeShortWav("tone.wav");
+  writeThroughAudioFile(file("song.mp3"), 44100, 2, musicLikeSamples(44100, 2, 44100));
+
+  const ProcessResult result = run(withFiles(cd128, {file("tone.wav"), file("song.mp3")}));
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("2 of 2 file(s) converted"), std::string::npos) << result.err;
+  const std::vector<MpegFrame> frames = readMpegFrames(file("tone.mp3"));
+  ASSERT_FALSE(frames.empty());
+  for (const MpegFrame& frame : frames) {
+    EXPECT_EQ(frame.bitrate, 128);
+    EXPECT_EQ(frame.rate, 44100);
+  }
+  EXPECT_EQ(readAllFrames(file("tone.mp3")).frames(), 88200);
+  const DecodedAudio decoded = readAllFrames(file("song.wav"));
+  EXPECT_EQ(decoded.rate, 44100);
+  EXPECT_EQ(decoded.channels, 2);
+  EXPECT_EQ(decoded.frames(), 44100);
+}
+
+TEST_F(ConversionTest, OutputFolderTakesEveryOutputAndLeavesTheSourcesAlone) {
+  writeShortWav("a.wav");
+  std::filesystem::create_directory(file("out"));
+
+  const ProcessResult result = run(withFiles(cd128, {"-q", "-o", file("out"), file("a.wav")}));
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "") << "quiet: no progress and no summary";
+  EXPECT_TRUE(std::filesystem::exists(file("out/a.mp3")));
+  EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.wav", "out"}));
+}
+
+TEST_F(ConversionTest, RelativePathsLandBesideTheirSources) {
+  writeShortWav("a.wav");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(work_.path());
+  const ProcessResult result = run(withFiles(cd128, {"a.wav"}));
+  std::filesystem::current_path(previous);
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::exists(file("a.mp3")));
+}
+
+TEST_F(ConversionTest, NoKeepsAnExistingOutputByteForByte) {
+  writeShortWav("a.wav");
+  writeTextFile(file("a.mp3"), "not to be touched");
+
+  const ProcessResult result = run(withFiles(cd128, {"--no", file("a.wav")}));
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFileBytes(file("a.mp3")), "not to be touched");
+  EXPECT_NE(result.err.find("exits. Do you want to overwrite it ? no"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.mp3", "a.wav"}));
+}
+
+TEST_F(ConversionTest, WithoutATerminalOrAnAnswerTheOutputIsKeptAndTheUserTold) {
+  writeShortWav("a.wav");
+  writeTextFile(file("a.mp3"), "not to be touched");
+
+  const ProcessResult result = run(withFiles(cd128, {file("a.wav")}));
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFileBytes(file("a.mp3")), "not to be touched");
+  EXPECT_NE(result.err.find("no terminal to ask"), std::string::npos) << result.err;
+}
+
+TEST_F(ConversionTest, YesReplacesAnExistingOutput) {
+  writeShortWav("a.wav");
+  writeTextFile(file("a.mp3"), "old");
+
+  const ProcessResult result = run(withFiles(cd128, {"--yes", file("a.wav")}));
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readAllFrames(file("a.mp3")).frames(), 88200);
+  EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.mp3", "a.wav"}));
+}
+
+}  // namespace
+}  // namespace tonvale::testing

@@ -1,0 +1,139 @@
+// The MP3 and output options: what reaches the encoder, what is refused, and
+// what --save keeps for later runs.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "cli_fixture.h"
+
+namespace tonvale::testing {
+namespace {
+
+using OptionsTest = CliTest;
+
+struct EncodedShape {
+  std::vector<std::string> options;
+  std::set<int> bitrates;  // every frame's bit rate is one of these; empty: several, any
+  int rate;
+  int version;
+  bool mono;
+};
+
+class EncodedShapeTest : public CliTest, public ::testing::WithParamInterface<EncodedShape> {};
+
+TEST_P(EncodedShapeTest, OptionsReachTheEncoder) {
+  writeShortWav("a.wav");
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.push_back(file("a.wav"));
+
+  const ProcessResult result = run(arguments);
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<MpegFrame> frames = readMpegFrames(file("a.mp3"));
+  ASSERT_FALSE(frames.empty());
+  std::set<int> seen;
+  for (const MpegFrame& frame : frames) {
+    seen.insert(frame.bitrate);
+    EXPECT_EQ(frame.rate, GetParam().rate);
+    EXPECT_EQ(frame.version, GetParam().version);
+    EXPECT_EQ(frame.mode == 3, GetParam().mono);  // MPG123_M_MONO
+  }
+  if (GetParam().bitrates.empty()) {
+    EXPECT_GT(seen.size(), 1U) << "a VBR preset should vary the bit rate";
+  } else {
+    EXPECT_EQ(seen, GetParam().bitrates);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, EncodedShapeTest,
+    ::testing::Values(
+        EncodedShape{{"-b", "192", "-r", "48000", "--stereo"}, {192}, 48000, 1, false},
+        EncodedShape{{"--bitrate", "64", "--rate", "22050", "--mono"}, {64}, 22050, 2, true},
+        EncodedShape{{"--preset", "CBR 320"}, {320}, 44100, 1, false},
+        EncodedShape{{"--preset", "19"}, {192}, 44100, 1, false},
+        EncodedShape{{"--preset", "v2"}, {}, 44100, 1, false}));
+
+struct Refusal {
+  std::vector<std::string> options;
+  std::string listed;  // what the message must list
+};
+
+class RefusalTest : public CliTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusalTest, ValuesOutsideTheTablesAreRefusedWithTheAllowedOnes) {
+  writeShortWav("a.wav");
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.push_back(file("a.wav"));
+
+  const ProcessResult result = run(arguments);
+
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(GetParam().listed), std::string::npos) << result.err;
+  EXPECT_EQ(workFiles(), std::vector<std::string>{"a.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusalTest,
+    ::testing::Values(
+        Refusal{{"-b", "100"}, "8, 16, 24, 32, 48, 56, 64, 96, 112, 128, 160, 192, 224, 256, 320"},
+        Refusal{{"-b", "40"}, "96, 112, 128"},
+        Refusal{{"-r", "44000"}, "8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000"},
+        Refusal{{"--preset", "loud"}, "Standard"},
+        Refusal{{"--preset", "Insane", "-b", "128"}, "--preset custom"},
+        Refusal{{"--mono", "--stereo"}, "excludes"}, Refusal{{"-b", "fast"}, "fast"},
+        Refusal{{"-o", "/no/such/folder"}, "does not exist"}));
+
+TEST_F(OptionsTest, NoFilesIsAUsageError) {
+  const ProcessResult result = run({});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("no files"), std::string::npos) << result.err;
+}
+
+TEST_F(OptionsTest, HelpVersionAndPresetListEndAtOnce) {
+  const ProcessResult help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--bitrate"), std::string::npos);
+  const ProcessResult version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("7.5.0.0"), std::string::npos) << version.out;
+  const ProcessResult presets = run({"--list-presets"});
+  EXPECT_EQ(presets.status, 0);
+  EXPECT_NE(presets.out.find("CBR 320"), std::string::npos) << presets.out;
+  EXPECT_FALSE(std::filesystem::exists(hivePath())) << "nothing to store";
+}
+
+TEST_F(OptionsTest, OptionsLastOneRunUnlessSaved) {
+  writeShortWav("a.wav");
+  std::filesystem::create_directory(file("out"));
+
+  // For this run only: the next plain run does not see them.
+  ASSERT_EQ(run({"-b", "320", "-r", "44100", "--mono", "-o", file("out"), file("a.wav")}).status,
+            0);
+  ASSERT_EQ(readMpegFrames(file("out/a.mp3")).front().bitrate, 320);
+  ASSERT_EQ(run({"-b", "128", "-r", "32000", "--joint-stereo", "--yes", file("a.wav")}).status, 0);
+  EXPECT_EQ(readMpegFrames(file("a.mp3")).front().rate, 32000);
+  std::filesystem::remove(file("a.mp3"));
+  std::filesystem::remove(file("out/a.mp3"));
+
+  const ProcessResult saved =
+      run({"--save", "-b", "192", "-r", "48000", "--stereo", "-o", file("out")});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+
+  const ProcessResult plain = run({file("a.wav")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_FALSE(std::filesystem::exists(file("a.mp3")));
+  const std::vector<MpegFrame> frames = readMpegFrames(file("out/a.mp3"));
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front().bitrate, 192);
+  EXPECT_EQ(frames.front().rate, 48000);
+  EXPECT_EQ(frames.front().mode, 0);  // MPG123_M_STEREO
+
+  // The desktop program reads the same values from the same hive.
+  const std::string hive = readFileBytes(hivePath());
+  EXPECT_NE(hive.find("\"mp3BitRateQuality\"=\"11\""), std::string::npos) << hive;
+  EXPECT_NE(hive.find("\"mainDecodeInSameFolder\"=\"False\""), std::string::npos) << hive;
+}
+
+}  // namespace
+}  // namespace tonvale::testing
