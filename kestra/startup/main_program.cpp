@@ -19,13 +19,14 @@ MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& mov
           [this](const Settings& settings) { settingsStore_.write(settings); }, movie, desktop) {}
 
 void MainProgram::start(const std::vector<std::string>& commandLinePaths,
-                        const std::function<void()>& showWindow) {
+                        const std::function<void()>& showWindow, MovieFile movieFile) {
   registry_.createKey(productKeyPath);
   registry_.createKey(settingsKeyPath);
 
   // The movie is the whole user interface; without it there is nothing to
   // show. This is the installation's only check.
-  if (!file_system::fileExists(desktop_.programFolder() + "/" + movieFileName)) {
+  if (movieFile == MovieFile::required &&
+      !file_system::fileExists(desktop_.programFolder() + "/" + movieFileName)) {
     desktop_.messageBox("The skin file not found Please reinstall the program", MessageButtons::ok,
                         MessageIcon::error, programTitle);
     desktop_.endProcess();

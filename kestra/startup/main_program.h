@@ -21,6 +21,10 @@ namespace tonvale {
 // Everything here lives until the process ends.
 class MainProgram {
  public:
+  // Whether the front end plays the movie file beside the program. A front
+  // end that draws no movie (the terminal) starts without looking for it.
+  enum class MovieFile { required, notPlayed };
+
   MainProgram(registry::RegistryBackend& registryBackend, Player& movie, Desktop& desktop);
   MainProgram(const MainProgram&) = delete;
   MainProgram& operator=(const MainProgram&) = delete;
@@ -31,9 +35,10 @@ class MainProgram {
   // command line named files, they are listed before `showWindow` runs and
   // sent to the movie after it.
   void start(const std::vector<std::string>& commandLinePaths,
-             const std::function<void()>& showWindow);
+             const std::function<void()>& showWindow, MovieFile movieFile = MovieFile::required);
 
   [[nodiscard]] MainWindow& window() { return window_; }
+  [[nodiscard]] const MainWindow& window() const { return window_; }
   [[nodiscard]] const Settings& settings() const { return settings_; }
 
  private:
