@@ -30,13 +30,4 @@ bool FileList::removeAt(std::size_t position) {
   return true;
 }
 
-std::string FileList::joined(char separator) const {
-  std::string text;
-  for (const std::string& item : items_) {
-    if (&item != &items_.front()) text += separator;
-    text += item;
-  }
-  return text;
-}
-
 }  // namespace tonvale

@@ -33,9 +33,6 @@ class FileList {
 
   void clear() { items_.clear(); }
 
-  // The items joined by `separator`, in list order.
-  [[nodiscard]] std::string joined(char separator) const;
-
  private:
   std::vector<std::string> items_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
@@ -15,6 +16,23 @@ namespace tonvale {
 namespace {
 
 constexpr char listSeparator = '|';
+
+// A file name may itself hold the separator on this platform. The movie would
+// then show one file as two and every selection after it would name the wrong
+// item, so inside a name it is shown as a broken bar. The list keeps the path.
+constexpr std::string_view separatorShownInName = "\u00a6";
+
+std::string shownInMovie(const std::string& path) {
+  std::string shown;
+  for (const char c : path) {
+    if (c == listSeparator) {
+      shown += separatorShownInName;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -96,7 +114,12 @@ void FileListPanel::updateFlashList() {
     clearFileList();
     return;
   }
-  movie_.setVariable(movie_variable::fileString, list_.joined(listSeparator));
+  std::string joined = shownInMovie(list_.at(1));
+  for (std::size_t position = 2; position <= list_.count(); ++position) {
+    joined += listSeparator;
+    joined += shownInMovie(list_.at(position));
+  }
+  movie_.setVariable(movie_variable::fileString, joined);
   movie_.setVariable(movie_variable::newListUpdate,
                      integerToText(static_cast<long long>(list_.count())));
 }

@@ -137,6 +137,19 @@ TEST_F(FileListPanelTest, RemovesTheItemTheMovieSelectedCountingFromZero) {
   }
 }
 
+TEST_F(FileListPanelTest, ASeparatorInsideANameKeepsTheMoviesPositionsInStep) {
+  panel.intilaizeForm({"/m/a|b.wav", "/m/c.mp3", "/m/d.wav"});
+  panel.updateFlashList();
+  EXPECT_EQ(movie.lastSet(fileString), "/m/a\u00a6b.wav|/m/c.mp3|/m/d.wav");
+  EXPECT_EQ(movie.lastSet(newListUpdate), "3");
+
+  // The movie's second entry is the second file, and the list keeps the
+  // first one's real path for the conversion.
+  movie.movieWrites("_root.currItem", "1");
+  panel.removeSelectedFile();
+  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/m/a|b.wav", "/m/d.wav"}));
+}
+
 TEST_F(FileListPanelTest, RemovingTheOnlyItemSendsAClearNotAnEmptyList) {
   panel.intilaizeForm({"/m/a.mp3"});
   movie.movieWrites("_root.currItem", "0");
