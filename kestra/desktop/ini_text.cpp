@@ -61,4 +61,21 @@ bool isIniColour(const std::string& text) {
                      [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
+bool readIniInteger(const IniKeys& keys, const char* name, int low, int high, int& into) {
+  const auto found = keys.find(name);
+  if (found == keys.end()) return true;
+  const std::optional<int> value = iniInteger(found->second);
+  if (!value || *value < low || *value > high) return false;
+  into = *value;
+  return true;
+}
+
+bool readIniColour(const IniKeys& keys, const char* name, std::string& into) {
+  const auto found = keys.find(name);
+  if (found == keys.end()) return true;
+  if (!isIniColour(found->second)) return false;
+  into = found->second;
+  return true;
+}
+
 }  // namespace tonvale::desktop

@@ -1,31 +1,11 @@
 #include "kestra/desktop/skin_file.h"
 
+#include <limits>
 #include <sstream>
 
 #include "kestra/desktop/ini_text.h"
 
 namespace tonvale::desktop {
-namespace {
-
-bool readInteger(const std::map<std::string, std::string>& keys, const char* name, int& into) {
-  const auto found = keys.find(name);
-  if (found == keys.end()) return true;
-  const std::optional<int> value = iniInteger(found->second);
-  if (!value || *value < 0) return false;
-  into = *value;
-  return true;
-}
-
-bool readColour(const std::map<std::string, std::string>& keys, const char* name,
-                std::string& into) {
-  const auto found = keys.find(name);
-  if (found == keys.end()) return true;
-  if (!isIniColour(found->second)) return false;
-  into = found->second;
-  return true;
-}
-
-}  // namespace
 
 std::optional<SkinPart> readSkinPart(const std::string& path, const std::string& partName) {
   const auto keys = readIniSection(path, partName);
@@ -39,10 +19,10 @@ std::optional<SkinPart> readSkinPart(const std::string& path, const std::string&
       part.width <= 0 || part.height <= 0) {
     return std::nullopt;
   }
-  if (!readInteger(*keys, "radius", part.cornerRadius) ||
-      !readInteger(*keys, "frame_width", part.frameWidth) ||
-      !readColour(*keys, "frame_color", part.frameColor) ||
-      !readColour(*keys, "background", part.background)) {
+  if (!readIniInteger(*keys, "radius", 0, std::numeric_limits<int>::max(), part.cornerRadius) ||
+      !readIniInteger(*keys, "frame_width", 0, std::numeric_limits<int>::max(), part.frameWidth) ||
+      !readIniColour(*keys, "frame_color", part.frameColor) ||
+      !readIniColour(*keys, "background", part.background)) {
     return std::nullopt;
   }
   return part;
