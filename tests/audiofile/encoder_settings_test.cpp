@@ -13,15 +13,6 @@
 namespace tonvale::audio {
 namespace {
 
-Mp3EncoderSettings custom(int rate, int kbps, int channels, int mode = 100) {
-  Mp3EncoderSettings settings;
-  settings.setSamplingFrequency(rate);
-  settings.setBitrate(kbps);
-  settings.setChannels(static_cast<std::int16_t>(channels));
-  settings.setChannelMode(mode);
-  return settings;
-}
-
 Mp3EncoderSettings preset(int number) {
   Mp3EncoderSettings settings;
   settings.setPreset(static_cast<std::int16_t>(number));
@@ -45,19 +36,19 @@ TEST_P(SettingsDescription, TellsWhatLameWillReallyWrite) {
 INSTANTIATE_TEST_SUITE_P(
     AfterLamesAdjustments, SettingsDescription,
     ::testing::Values(
-        DescriptionCase{"Plain", custom(44100, 128, 2),
+        DescriptionCase{"Plain", testing::customMp3Settings(44100, 128, 2),
                         "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
-        DescriptionCase{"LowRateCapsTheBitRate", custom(8000, 112, 2),
+        DescriptionCase{"LowRateCapsTheBitRate", testing::customMp3Settings(8000, 112, 2),
                         "MPEG-2.5 Layer III, 64 kbit/s CBR, 8000 Hz, joint stereo"},
-        DescriptionCase{"Mpeg2CapsAt160", custom(22050, 320, 2),
+        DescriptionCase{"Mpeg2CapsAt160", testing::customMp3Settings(22050, 320, 2),
                         "MPEG-2 Layer III, 160 kbit/s CBR, 22050 Hz, joint stereo"},
-        DescriptionCase{"Mono", custom(44100, 96, 1, 0),
+        DescriptionCase{"Mono", testing::customMp3Settings(44100, 96, 1, 0),
                         "MPEG-1 Layer III, 96 kbit/s CBR, 44100 Hz, mono"},
-        DescriptionCase{"Stereo", custom(48000, 192, 2, 1),
+        DescriptionCase{"Stereo", testing::customMp3Settings(48000, 192, 2, 1),
                         "MPEG-1 Layer III, 192 kbit/s CBR, 48000 Hz, stereo"},
-        DescriptionCase{"DualChannel", custom(32000, 256, 2, 3),
+        DescriptionCase{"DualChannel", testing::customMp3Settings(32000, 256, 2, 3),
                         "MPEG-1 Layer III, 256 kbit/s CBR, 32000 Hz, dual channel"},
-        DescriptionCase{"SourceRateMeans44100", custom(0, 100, 2),
+        DescriptionCase{"SourceRateMeans44100", testing::customMp3Settings(0, 100, 2),
                         "MPEG-1 Layer III, 96 kbit/s CBR, 44100 Hz, joint stereo"},
         DescriptionCase{"VbrPreset", preset(7),
                         "Preset V2: MPEG-1 Layer III, VBR quality V2, 44100 Hz, joint stereo"},
@@ -74,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsDescriptionSource, APresetIgnoresTheCustomFrequencyLeftInTheSettings) {
-  Mp3EncoderSettings settings = custom(8000, 32, 1, 0);
+  Mp3EncoderSettings settings = testing::customMp3Settings(8000, 32, 1, 0);
   settings.setPreset(4);
   AudioFile writer;
   writer.attachEncoderSettings(settings);
@@ -85,7 +76,7 @@ TEST(SettingsDescriptionSource, APresetIgnoresTheCustomFrequencyLeftInTheSetting
 TEST(SettingsDescriptionSource, FollowsTheOutputStreamOnceItIsSet) {
   testing::TemporaryFolder folder;
   AudioFile writer;
-  writer.attachEncoderSettings(custom(0, 128, 2));
+  writer.attachEncoderSettings(testing::customMp3Settings(0, 128, 2));
   writer.createForWriting(folder.file("out.mp3"));
   writer.setOutputStream(22050, 1);
   EXPECT_EQ(writer.settingsDescription(), "MPEG-2 Layer III, 128 kbit/s CBR, 22050 Hz, mono");
@@ -140,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPreset, PresetOutput, ::testing::ValuesIn(mp3Prese
 TEST(PresetOutputUnknown, AnUnknownPresetNumberWritesTheCustomValues) {
   testing::TemporaryFolder folder;
   const std::string path = folder.file("unknown.mp3");
-  Mp3EncoderSettings settings = custom(22050, 64, 1, 0);
+  Mp3EncoderSettings settings = testing::customMp3Settings(22050, 64, 1, 0);
   settings.setPreset(999);
   AudioFile writer;
   writer.attachEncoderSettings(settings);

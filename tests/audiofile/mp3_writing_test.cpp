@@ -9,15 +9,6 @@ namespace {
 
 using testing::TemporaryFolder;
 
-Mp3EncoderSettings customSettings(int rate, int kbps, int channels, int mode = 100) {
-  Mp3EncoderSettings settings;
-  settings.setSamplingFrequency(rate);
-  settings.setBitrate(kbps);
-  settings.setChannels(static_cast<std::int16_t>(channels));
-  settings.setChannelMode(mode);
-  return settings;
-}
-
 void encode(const std::string& path, const Mp3EncoderSettings& settings, int rate, int channels,
             const std::vector<float>& samples) {
   AudioFile writer;
@@ -37,7 +28,7 @@ TEST(Mp3RoundTrip, Cbr128StereoComesBackWithTheSourcesExactLengthAndCloseToIt) {
   const std::int64_t frames = 3 * 44100 + 123;
   const auto source = testing::musicLikeSamples(44100, 2, frames);
 
-  encode(path, customSettings(44100, 128, 2), 44100, 2, source);
+  encode(path, testing::customMp3Settings(44100, 128, 2), 44100, 2, source);
   const auto decoded = testing::readAllFrames(path);
 
   EXPECT_EQ(decoded.rate, 44100);
@@ -83,12 +74,14 @@ TEST_P(Mp3OutputShape, FollowsTheSettingsRateAndChannels) {
 INSTANTIATE_TEST_SUITE_P(
     RatesAndChannels, Mp3OutputShape,
     ::testing::Values(
-        ShapeCase{"SourceRateKept", 48000, 2, customSettings(0, 192, 2), 48000, 2},
-        ShapeCase{"ResampledTo22050", 44100, 2, customSettings(22050, 64, 2), 22050, 2},
-        ShapeCase{"ForcedMono", 44100, 2, customSettings(44100, 96, 1), 44100, 1},
-        ShapeCase{"MonoSourceAsStereo", 32000, 1, customSettings(0, 96, 2, 1), 32000, 1},
-        ShapeCase{"SixChannelsMixedToStereo", 48000, 6, customSettings(0, 160, 2), 48000, 2},
-        ShapeCase{"OddSourceRate", 5512, 2, customSettings(0, 32, 2), 8000, 2}),
+        ShapeCase{"SourceRateKept", 48000, 2, testing::customMp3Settings(0, 192, 2), 48000, 2},
+        ShapeCase{"ResampledTo22050", 44100, 2, testing::customMp3Settings(22050, 64, 2), 22050, 2},
+        ShapeCase{"ForcedMono", 44100, 2, testing::customMp3Settings(44100, 96, 1), 44100, 1},
+        ShapeCase{"MonoSourceAsStereo", 32000, 1, testing::customMp3Settings(0, 96, 2, 1), 32000,
+                  1},
+        ShapeCase{"SixChannelsMixedToStereo", 48000, 6, testing::customMp3Settings(0, 160, 2),
+                  48000, 2},
+        ShapeCase{"OddSourceRate", 5512, 2, testing::customMp3Settings(0, 32, 2), 8000, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mp3Parameters, AreUsedWhenNoSettingsAreAttachedAndAttachedSettingsWin) {
@@ -100,7 +93,7 @@ TEST(Mp3Parameters, AreUsedWhenNoSettingsAreAttachedAndAttachedSettingsWin) {
   writer.setOutputStream(44100, 2);
   writer.writeBlock(source);
   writer.commit();
-  writer.attachEncoderSettings(customSettings(32000, 96, 1));
+  writer.attachEncoderSettings(testing::customMp3Settings(32000, 96, 1));
   writer.createForWriting(folder.file("attached.mp3"));
   writer.setOutputStream(44100, 2);
   writer.writeBlock(source);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "audiofile/mp3_encoder_settings.h"
+
 namespace tonvale::testing {
 
 // Deterministic material for codec tests: a few harmonics with slow vibrato
@@ -58,5 +60,17 @@ struct MpegFrame {
 
 // A committed fixture in tests/fixtures.
 [[nodiscard]] std::string fixturePath(const std::string& name);
+
+// Custom MP3 settings (no preset): rate in Hz, bit rate in kbit/s, channel
+// count and channel mode (100 is LAME's default joint stereo).
+[[nodiscard]] inline audio::Mp3EncoderSettings customMp3Settings(int rate, int kbps, int channels,
+                                                                 int mode = 100) {
+  audio::Mp3EncoderSettings settings;
+  settings.setSamplingFrequency(rate);
+  settings.setBitrate(kbps);
+  settings.setChannels(static_cast<std::int16_t>(channels));
+  settings.setChannelMode(mode);
+  return settings;
+}
 
 }  // namespace tonvale::testing
