@@ -6,8 +6,8 @@ namespace tonvale::install::filemanager {
 
 std::string markerComment(const std::string& commentStart) {
   return commentStart + " " + entryMarker +
-         ": \"Convert to ....\" of Tonvale Converter, written by its install -i; install -u "
-         "removes it.\n";
+         ": \"Convert to ....\" of Tonvale Converter (in a user's folders install -i writes "
+         "it and install -u removes it).\n";
 }
 
 std::string selectionScript(const std::string& kestraPath, const std::string& selectionVariable) {
