@@ -4,8 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "kestra/desktop/desktop_program.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/local_socket_handoff.h"
+#include "tests/desktop/movie_driver.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
+#include "tests/desktop/wav_material.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -43,20 +47,28 @@ struct RunningCopy {
   DesktopProgram program;
 };
 
-// Starts the real program with these files and lets this process's event
-// loop run until it has ended; its exit code, or -1 when it did not end.
-int startKestra(const TemporaryFolder& runtime, const Paths& files) {
-  QProcess kestra;
+void prepareKestra(QProcess& kestra, const TemporaryFolder& runtime) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
   environment.insert("TONVALE_REGISTRY", QString::fromStdString(runtime.file("registry.reg")));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   kestra.setProcessEnvironment(environment);
+}
+
+QStringList argumentsOf(const Paths& files) {
   QStringList arguments;
   for (const std::string& file : files) arguments << QString::fromStdString(file);
+  return arguments;
+}
+
+// Starts the real program with these files and lets this process's event
+// loop run until it has ended; its exit code, or -1 when it did not end.
+int startKestra(const TemporaryFolder& runtime, const Paths& files) {
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
   QElapsedTimer timer;
   timer.start();
-  kestra.start(KESTRA_PROGRAM, arguments);
+  kestra.start(KESTRA_PROGRAM, argumentsOf(files));
   if (!waitUntil([&] { return kestra.state() == QProcess::NotRunning; })) {
     kestra.kill();
     kestra.waitForFinished();
@@ -84,6 +96,43 @@ TEST(Handoff, ALaterStartHandsItsFilesToTheRunningWindowInOrderOnce) {
   EXPECT_EQ(first.listed(),
             (Paths{"/music/a.mp3", "/music/b c.wav", "/music/d.mp3", "/music/Ünïcödé 歌.mp3"}));
   EXPECT_TRUE(first.person.messages.empty());
+}
+
+// The movie contract says handed files join a batch that runs: the batch
+// goes on to the end of the list, which now holds them.
+TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
+  TemporaryFolder runtime;
+  TemporaryFolder music;
+  const std::string first = music.file("first tone.wav");
+  const std::string later = music.file("later tone.wav");
+  tonvale::testing::writeToneWav(first, 60.0);  // long enough to be running still
+  tonvale::testing::writeToneWav(later, 1.0);
+  RunningCopy running(runtime);
+  running.program.start({first});
+  tonvale::testing::MovieDriver movie(running.program.window().window(),
+                                      *running.program.window().movie());
+
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    const std::string percent = running.program.player().getVariable("_root._root.currFPV");
+    if (kestra.state() == QProcess::NotRunning && kestra.exitCode() == 0 && !percent.empty() &&
+        std::stoi(percent) >= 1 && running.listed().size() == 1) {
+      kestra.start(KESTRA_PROGRAM, argumentsOf({later}));
+    }
+  });
+  sampler.start(0);
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }, 60000));
+  sampler.stop();
+  ASSERT_TRUE(waitUntil([&] { return kestra.state() == QProcess::NotRunning; }));
+
+  EXPECT_EQ(kestra.exitCode(), 0);
+  EXPECT_EQ(running.listed(), (Paths{first, later}));
+  EXPECT_TRUE(std::filesystem::exists(music.file("first tone.mp3")));
+  EXPECT_TRUE(std::filesystem::exists(music.file("later tone.mp3")));
+  EXPECT_TRUE(running.person.messages.empty());
 }
 
 TEST(Handoff, ACopyThatHoldsTheLockButDoesNotAnswerIsReported) {
