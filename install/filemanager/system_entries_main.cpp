@@ -1,7 +1,7 @@
 // Writes the system-wide variants of the entries, for a package: the file
 // managers that read a shared data folder (Dolphin, Nemo, caja-actions) and
 // the MIME package for *.mp1, all under SHARE_FOLDER as they go under
-// <prefix>/share.
+// <prefix>/share. Prints the path of each file, one a line.
 #include <iostream>
 
 #include "common/run_time_error.h"
@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
   files.push_back(cajaEntryFiles(context).back());
   files.push_back(mimePackageFile(context.folders));
   try {
-    for (const EntryFile& file : files) (void)writeEntryFile(file);
+    for (const EntryFile& file : files) {
+      (void)writeEntryFile(file);
+      std::cout << file.path << "\n";
+    }
   } catch (const tonvale::RunTimeError& error) {
     std::cerr << "write-system-entries: " << error.description() << "\n";
     return 1;
