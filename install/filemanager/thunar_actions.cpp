@@ -68,7 +68,10 @@ std::vector<const XmlElement*> ourActions(std::string_view document, const XmlEl
       const auto first = id.find_first_not_of(" \t\r\n");
       const auto last = id.find_last_not_of(" \t\r\n");
       id = first == std::string::npos ? "" : id.substr(first, last - first + 1);
-      if (id == thunarUniqueId) ours.push_back(&action);
+      if (id == thunarUniqueId) {
+        ours.push_back(&action);
+        break;  // an action is cut once, however many ids it carries
+      }
     }
   }
   return ours;
@@ -118,11 +121,26 @@ std::string thunarStartingDocument(const EntryFolders& folders) {
   return std::string(emptyActionList);
 }
 
+namespace {
+
+// The edited text; a document that cannot be edited is named in the failure.
+template <typename Edit>
+std::string editedText(const std::string& path, Edit edit) {
+  try {
+    return edit();
+  } catch (const RunTimeError& error) {
+    throw RunTimeError(error.number(), path + ": " + error.description());
+  }
+}
+
+}  // namespace
+
 bool installThunarAction(const EntryContext& context) {
   const std::string path = thunarActionsPath(context.folders);
   const std::optional<std::string> current = readEntryFile(path);
   const std::string before = current.value_or(thunarStartingDocument(context.folders));
-  const std::string after = withConverterAction(before, context.kestraPath);
+  const std::string after =
+      editedText(path, [&] { return withConverterAction(before, context.kestraPath); });
   if (current && after == *current) return false;
   replaceEntryFile(path, after);
   return true;
@@ -132,7 +150,7 @@ bool removeThunarAction(const EntryFolders& folders) {
   const std::string path = thunarActionsPath(folders);
   const std::optional<std::string> current = readEntryFile(path);
   if (!current) return false;
-  const std::string after = withoutConverterAction(*current);
+  const std::string after = editedText(path, [&] { return withoutConverterAction(*current); });
   if (after == *current) return false;
   if (after == thunarStartingDocument(folders)) {
     deleteFile(path);

@@ -47,9 +47,9 @@ class LocalSocketHandoff : public InstanceHandoff {
   std::unique_ptr<QLocalServer> server_;
 };
 
-// The message a later start sends, and reading one back; nothing while the
-// bytes so far are not a whole message, and an empty list for bytes that can
-// never become one.
+// The message a later start sends, and reading one back: complete (the paths
+// are set), incomplete while more bytes may make it whole, or invalid when no
+// bytes can.
 [[nodiscard]] QByteArray handoffMessage(const std::vector<std::string>& paths);
 enum class MessageState { incomplete, complete, invalid };
 [[nodiscard]] MessageState readHandoffMessage(const QByteArray& bytes,

@@ -81,11 +81,12 @@ INSTANTIATE_TEST_SUITE_P(UserFiles, ThunarActions, ::testing::ValuesIn(userFiles
                            return name;
                          });
 
-TEST(ThunarActionsEdit, ReplacesAnOlderCopyOfOursAndKeepsTheOthersInOrder) {
+TEST(ThunarActionsEdit, ReplacesAnOlderCopyOfOursOnceAndKeepsTheOthersInOrder) {
   const std::string older =
       "<actions>\n<action><unique-id>a</unique-id></action>\n"
       "<action><unique-id>\n tonvale-convert-1e8753d1\n</unique-id><command>old</command>"
-      "</action>\n<action><unique-id>b</unique-id></action>\n</actions>\n";
+      "<unique-id>tonvale-convert-1e8753d1</unique-id></action>\n<action><unique-id>b</unique-id></"
+      "action>\n</actions>\n";
 
   const std::string installed = withConverterAction(older, "/usr/bin/kestra");
 
