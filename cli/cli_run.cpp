@@ -17,6 +17,7 @@
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
 #include "kestra/platform/movie_variables.h"
+#include "kestra/platform/no_window.h"
 #include "registry/hive_file_backend.h"
 
 namespace tonvale::cli {
@@ -95,7 +96,9 @@ int run(const CliOptions& options) {
     }
   });
 
-  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player, desktop);
+  NoWindow noWindow;
+  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
+                              {desktop, noWindow, desktop});
   converterView = &converter;
   desktop.deliverCommandsTo(converter.events());
   converter.start(options.files);

@@ -88,12 +88,12 @@ Outcome copyBlocks(const std::string& sourcePath, const std::string& outputPath,
     const auto percent = static_cast<std::int16_t>(roundHalfToEven(written * 100.0 / total));
     letEventLoopRun([&] {
       context.progress.updateProgress(percent);
-      context.desktop.yield();
+      context.session.yield();
     });
     if (written == total) break;
     if (context.batch.isIdle) return Outcome::cancelled;
     letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.desktop.yield();
+      for (int i = 0; i < 4; ++i) context.session.yield();
     });
   }
   writer.commit();
@@ -108,12 +108,12 @@ Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
   if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
-    context.desktop.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
+    context.dialogs.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
                                MessageIcon::warning, programTitle);
     return Outcome::missingSource;
   }
   if (file_system::fileExists(outputPath) &&
-      context.desktop.messageBox(
+      context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
           MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
     return Outcome::skipped;
@@ -127,11 +127,11 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     try {
       file->close();
     } catch (const RunTimeError& error) {
-      if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+      if (reportFailure) showFailureMessage(context.dialogs, error.number(), error.description());
     } catch (const std::exception& error) {
       if (reportFailure)
         showFailureMessage(
-            context.desktop, internalError,
+            context.dialogs, internalError,
             std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
@@ -163,7 +163,7 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
                                               error.what() + ". The file was not converted.");
   }
   closeBoth(context, true);
-  if (failure) showFailureMessage(context.desktop, failure->number(), failure->description());
+  if (failure) showFailureMessage(context.dialogs, failure->number(), failure->description());
   if (outcome == Outcome::cancelled) return JobEnding::cancelled;
   ++context.batch.convertIndex;
   return JobEnding::finished;

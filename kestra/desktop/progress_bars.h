@@ -4,7 +4,7 @@
 
 #include "kestra/desktop/host_progress_bar.h"
 #include "kestra/desktop/main_window.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/window_control.h"
 
 namespace tonvale::desktop {
 

@@ -8,13 +8,16 @@
 #include "kestra/desktop/progress_bars.h"
 #include "kestra/desktop/splash_screen.h"
 #include "kestra/desktop/window_skin.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
+#include "kestra/platform/session.h"
+#include "kestra/platform/window_control.h"
 
 namespace tonvale::desktop {
 
-// The desktop services on Qt for the main window. Everything that asks the
+// The desktop services on Qt for the main window: the dialogs, the window
+// control and the session in one object. Everything that asks the
 // person goes through `person`, so that tests can answer in its place.
-class QtDesktop : public Desktop {
+class QtDesktop : public Dialogs, public WindowControl, public Session {
  public:
   QtDesktop(MainWindow& window, Person& person, std::string programFolder,
             InstanceLock& instanceLock);

@@ -27,7 +27,7 @@ const char* const complete = "_root.conversionComplete";
 // the main window's tests.
 struct ChunkedJobs {
   BatchState& batch;
-  Desktop& desktop;
+  Session& desktop;
   ProgressReporter* progress = nullptr;
   std::vector<std::int16_t> chunkPercents{50, 100};
   std::vector<std::pair<std::string, std::string>> runs;  // path, output extension
