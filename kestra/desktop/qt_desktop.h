@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/progress_bars.h"
 #include "kestra/desktop/splash_screen.h"
@@ -19,7 +19,7 @@ namespace tonvale::desktop {
 // person goes through `person`, so that tests can answer in its place.
 class QtDesktop : public Dialogs, public WindowControl, public Session {
  public:
-  QtDesktop(MainWindow& window, Person& person, std::string programFolder,
+  QtDesktop(MovieWindow& window, Person& person, std::string programFolder,
             InstanceLock& instanceLock);
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
@@ -43,7 +43,7 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   [[nodiscard]] WindowSkin& skin() { return skin_; }
 
  private:
-  MainWindow& window_;
+  MovieWindow& window_;
   Person& person_;
   std::string programFolder_;
   InstanceLock& instanceLock_;

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "common/run_time_error.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/qt_player.h"
 #include "kestra/desktop/variable_path.h"
 #include "tests/desktop/qt_wait.h"
@@ -51,7 +51,7 @@ class PlayerTest : public ::testing::Test {
   }
 
   TemporaryFolder folder;
-  MainWindow window;
+  MovieWindow window;
   QtPlayer player{window};
   RecordingEvents events;
 };
