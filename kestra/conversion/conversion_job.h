@@ -8,7 +8,7 @@
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/platform/dialogs.h"
 #include "kestra/platform/session.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 

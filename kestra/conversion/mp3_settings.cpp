@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

@@ -6,7 +6,7 @@
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/conversion/mp3_index_tables.h"
 #include "kestra/platform/dialogs.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 
