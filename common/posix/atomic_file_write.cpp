@@ -1,4 +1,4 @@
-#include "registry/atomic_file_write.h"
+#include "common/posix/atomic_file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,54 +6,19 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 
-#include "registry/hive_file_error.h"
-#include "registry/platform_status.h"
-#include "registry/unique_fd.h"
-
-namespace tonvale::registry {
+namespace tonvale::posix {
 namespace {
 
-[[noreturn]] void failWith(int error, const std::string& what) {
-  throwFileError(error, status::cantWrite, what);
+using Step = AtomicWriteError::Step;
+
+constexpr const char* uniquePart = "XXXXXX";
+
+// The folder part of a path, with its separator; empty for a bare name.
+std::string folderPrefixOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-// The temporary file, removed again unless it took the place of the target.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : path_(target + ".tmp-XXXXXX") {
-    fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
-    if (!fd_.valid()) failWith(errno, "cannot create a temporary file beside " + target);
-  }
-  ~TemporaryFile() {
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  void write(std::string_view text) {
-    while (!text.empty()) {
-      const ssize_t written = ::write(fd_.get(), text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) failWith(errno, "cannot write " + path_);
-      text.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  void renameTo(const std::string& target, mode_t mode) {
-    if (::fchmod(fd_.get(), mode) != 0) failWith(errno, "cannot set the permissions of " + path_);
-    if (::fsync(fd_.get()) != 0) failWith(errno, "cannot sync " + path_);
-    if (::close(fd_.release()) != 0) failWith(errno, "cannot write " + path_);
-    if (::rename(path_.c_str(), target.c_str()) != 0) failWith(errno, "cannot replace " + target);
-    renamed_ = true;
-  }
-
- private:
-  std::string path_;
-  UniqueFd fd_;
-  bool renamed_ = false;
-};
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -65,18 +30,89 @@ std::string folderOf(const std::string& path) {
 // Makes the rename itself durable.
 void syncFolder(const std::string& folder) {
   const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid() || ::fsync(fd.get()) != 0) failWith(errno, "cannot sync the folder " + folder);
+  if (!fd.valid() || ::fsync(fd.get()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::syncFolder, "cannot sync the folder " + folder);
+  }
 }
 
 }  // namespace
 
+AtomicFile::AtomicFile(std::string target, const TemporaryName& name, mode_t permissions)
+    : target_(std::move(target)) {
+  std::string pattern = folderPrefixOf(target_) + name.prefix + uniquePart + name.suffix;
+  fd_ = UniqueFd(::mkostemps(pattern.data(), static_cast<int>(name.suffix.size()), O_CLOEXEC));
+  if (!fd_.valid()) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::create, "cannot create a temporary file beside " + target_);
+  }
+  // mkostemps makes the file for the owner only.
+  if (::fchmod(fd_.get(), permissions) != 0) {
+    const int error = errno;
+    ::unlink(pattern.c_str());
+    throw AtomicWriteError(error, Step::setPermissions, "cannot set the permissions of " + pattern);
+  }
+  temporaryPath_ = std::move(pattern);
+}
+
+AtomicFile::~AtomicFile() {
+  fd_ = UniqueFd();
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+}
+
+void AtomicFile::failedWrite() const {
+  const int error = errno;
+  throw AtomicWriteError(error, Step::write, "cannot write " + temporaryPath_);
+}
+
+void AtomicFile::write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(fd_.get(), bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) failedWrite();
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd_.get(), bytes, size, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) failedWrite();
+    bytes += written;
+    offset += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void AtomicFile::commit() {
+  if (::fsync(fd_.get()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+  }
+  if (::close(fd_.release()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::close, "cannot write " + temporaryPath_);
+  }
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::rename, "cannot replace " + target_);
+  }
+  temporaryPath_.clear();
+  syncFolder(folderOf(target_));
+}
+
 void replaceFileAtomically(const std::string& path, std::string_view text) {
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-  TemporaryFile temporary(path);
-  temporary.write(text);
-  temporary.renameTo(path, mode);
-  syncFolder(folderOf(path));
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  AtomicFile file(path, {name + ".tmp-", ""}, mode);
+  file.write(text);
+  file.commit();
 }
 
-}  // namespace tonvale::registry
+}  // namespace tonvale::posix

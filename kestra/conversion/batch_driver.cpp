@@ -17,7 +17,6 @@ namespace {
 
 constexpr int yieldsPerReport = 6;
 constexpr int yieldsBeforeJob = 3;
-constexpr int outOfMemory = 7;  // the classic run-time number
 
 const OutputFormat& formatFor(const std::string& path) {
   std::string extension = file_system::extensionName(path);
@@ -75,7 +74,7 @@ void BatchDriver::convertAll() {
       restartRequested_ = false;
       return;  // stalled: isIdle stays clear, the bars stay as they are
     } catch (const std::bad_alloc&) {
-      showFailureMessage(desktop_.dialogs, outOfMemory, "Out of memory");
+      showFailureMessage(desktop_.dialogs, error_number::outOfMemory, "Out of memory");
       restartRequested_ = false;
       return;
     }

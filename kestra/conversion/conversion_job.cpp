@@ -15,10 +15,6 @@
 namespace tonvale {
 namespace {
 
-// Classic run-time numbers that only this job needs.
-constexpr int outOfMemory = 7;
-constexpr int internalError = 51;
-
 enum class Outcome { converted, skipped, missingSource, cancelled };
 
 // Whatever escapes the event loop while the job lets it run (the process
@@ -131,7 +127,7 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     } catch (const std::exception& error) {
       if (reportFailure)
         showFailureMessage(
-            context.dialogs, internalError,
+            context.dialogs, error_number::internalError,
             std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
@@ -156,11 +152,13 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
   } catch (const RunTimeError& error) {
     failure = error;
   } catch (const std::bad_alloc&) {
-    failure = RunTimeError(outOfMemory, "Out of memory while converting " + sourcePath +
-                                            ". The file was not converted.");
+    failure =
+        RunTimeError(error_number::outOfMemory, "Out of memory while converting " + sourcePath +
+                                                    ". The file was not converted.");
   } catch (const std::exception& error) {
-    failure = RunTimeError(internalError, "Internal error while converting " + sourcePath + ": " +
-                                              error.what() + ". The file was not converted.");
+    failure = RunTimeError(error_number::internalError, "Internal error while converting " +
+                                                            sourcePath + ": " + error.what() +
+                                                            ". The file was not converted.");
   }
   closeBoth(context, true);
   if (failure) showFailureMessage(context.dialogs, failure->number(), failure->description());

@@ -6,7 +6,7 @@
 
 namespace tonvale::testing {
 
-// What a finished kestra-cli run left: its exit status (128 + the signal's
+// What a finished child process left: its exit status (128 + the signal's
 // number when a signal ended it) and its two output streams.
 struct ProcessResult {
   int status = -1;
@@ -14,13 +14,18 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs the built kestra-cli with `arguments`, its hive at `hivePath` and
-// standard input from /dev/null (no terminal). `onError` sees the error
-// stream as it grows and may send the process a signal through the given
-// process id.
+// Sees the error stream as it grows, with the child's process id to send it
+// a signal through.
 using ErrorWatcher = std::function<void(const std::string& errSoFar, int processId)>;
-[[nodiscard]] ProcessResult runKestraCli(const std::vector<std::string>& arguments,
-                                         const std::string& hivePath,
-                                         const ErrorWatcher& onError = {});
+
+// Runs `program` with `arguments` and waits for it to end. No shell takes
+// part: each argument reaches the program exactly as it stands. The child
+// gets this process's environment with the "NAME=value" entries of
+// `environment` in place of those of the same name, and /dev/null as its
+// standard input (no terminal).
+[[nodiscard]] ProcessResult runProcess(const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::vector<std::string>& environment = {},
+                                       const ErrorWatcher& onError = {});
 
 }  // namespace tonvale::testing
