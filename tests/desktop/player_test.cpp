@@ -106,9 +106,13 @@ TEST_F(PlayerTest, CommandsArriveAsRaisedAndTheirEffectsAreSeenWhenTheCallReturn
 
 TEST_F(PlayerTest, CommandsBeforeTheProgramListensGoNowhere) {
   QQuickItem* movie = loadProbe();
+  // Raised while the movie builds itself: a late "quit" would end the
+  // program the moment it starts listening.
   QMetaObject::invokeMethod(movie, "raise", Q_ARG(QVariant, "quit"), Q_ARG(QVariant, ""));
   player.setEvents(&events);
-  EXPECT_TRUE(events.commands.empty());
+  QMetaObject::invokeMethod(movie, "raise", Q_ARG(QVariant, "addfile"), Q_ARG(QVariant, ""));
+  const std::vector<std::pair<std::string, std::string>> expected{{"addfile", ""}};
+  EXPECT_EQ(events.commands, expected);
 }
 
 TEST_F(PlayerTest, PlacementInTwipsPlacesTheMovieInPixels) {
