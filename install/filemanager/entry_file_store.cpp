@@ -8,10 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/posix/atomic_file_write.h"
 #include "common/run_time_error.h"
 #include "install/filemanager/converter_entry.h"
-#include "registry/atomic_file_write.h"
-#include "registry/hive_file_error.h"
 
 namespace tonvale::install::filemanager {
 namespace {
@@ -47,8 +46,8 @@ void replaceEntryFile(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   if (error) failOn(path, "its folder could not be made (" + error.message() + ")");
   try {
-    registry::replaceFileAtomically(path, text);
-  } catch (const registry::HiveFileError& failure) {
+    posix::replaceFileAtomically(path, text);
+  } catch (const posix::AtomicWriteError& failure) {
     failOn(path, failure.what());
   }
 }

@@ -6,7 +6,7 @@
 
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/local_socket_handoff.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/qt_desktop.h"
 #include "kestra/desktop/qt_player.h"
@@ -34,7 +34,7 @@ class DesktopProgram {
   // point the core chooses. The event loop runs afterwards, in the caller.
   void start(const std::vector<std::string>& commandLinePaths);
 
-  [[nodiscard]] MainWindow& window() { return window_; }
+  [[nodiscard]] MovieWindow& window() { return window_; }
   [[nodiscard]] QtDesktop& desktop() { return desktop_; }
   [[nodiscard]] QtPlayer& player() { return player_; }
   [[nodiscard]] MainProgram& program() { return *program_; }
@@ -43,7 +43,7 @@ class DesktopProgram {
   // After a later start's files have been added.
   void raiseWindow();
 
-  MainWindow window_;
+  MovieWindow window_;
   InstanceLock lock_;
   LocalSocketHandoff handoff_;
   QtDesktop desktop_;

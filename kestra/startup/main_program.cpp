@@ -2,7 +2,7 @@
 
 #include "kestra/conversion/mp3_settings.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 
@@ -22,12 +22,12 @@ std::string pathLines(const std::vector<std::string>& paths) {
 }  // namespace
 
 MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& movie,
-                         Desktop& desktop, InstanceHandoff* handoff)
+                         DesktopServices desktop, InstanceHandoff* handoff)
     : desktop_(desktop),
       handoff_(handoff),
       registry_(registryBackend,
-                [&desktop](const std::string& text, const std::string& caption) {
-                  desktop.messageBox(text, MessageButtons::ok, MessageIcon::none, caption);
+                [&dialogs = desktop.dialogs](const std::string& text, const std::string& caption) {
+                  dialogs.messageBox(text, MessageButtons::ok, MessageIcon::none, caption);
                 }),
       settingsStore_(registry_),
       window_(
@@ -42,10 +42,10 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
   // The movie is the whole user interface; without it there is nothing to
   // show. This is the installation's only check.
   if (movieFile == MovieFile::required &&
-      !file_system::fileExists(desktop_.programFolder() + "/" + movieFileName)) {
-    desktop_.messageBox("The skin file not found Please reinstall the program", MessageButtons::ok,
-                        MessageIcon::error, programTitle);
-    desktop_.endProcess();
+      !file_system::fileExists(desktop_.session.programFolder() + "/" + movieFileName)) {
+    desktop_.dialogs.messageBox("The skin file not found Please reinstall the program",
+                                MessageButtons::ok, MessageIcon::error, programTitle);
+    desktop_.session.endProcess();
   }
 
   if (handoff_ != nullptr && !commandLinePaths.empty()) handOverToRunningCopy(commandLinePaths);
@@ -72,20 +72,20 @@ void MainProgram::handOverToRunningCopy(const std::vector<std::string>& paths) {
   const InstanceHandoff::Outcome outcome = handoff_->handOver(paths);
   if (outcome == InstanceHandoff::Outcome::firstCopy) return;
   if (outcome == InstanceHandoff::Outcome::notAnswering) {
-    desktop_.messageBox(
+    desktop_.dialogs.messageBox(
         "Tonvale Converter is already open but did not answer, so these files were not added to "
         "its list:" +
             pathLines(paths) +
             "\n\nWait until it answers again, or close it, then open the files once more.",
         MessageButtons::ok, MessageIcon::warning, programTitle);
   }
-  desktop_.endProcess();
+  desktop_.session.endProcess();
 }
 
 void MainProgram::loadSettings() {
   settings_ = settingsStore_.read();
   window_.load();
-  applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_);
+  applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_.dialogs);
 }
 
 }  // namespace tonvale

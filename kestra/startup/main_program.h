@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/instance_handoff.h"
 #include "kestra/platform/player.h"
-#include "kestra/startup/settings.h"
-#include "kestra/startup/settings_store.h"
+#include "kestra/settings/settings.h"
+#include "kestra/settings/settings_store.h"
 #include "kestra/ui/main_window.h"
 #include "registry/custom_registry.h"
 #include "registry/registry_backend.h"
@@ -29,7 +29,7 @@ class MainProgram {
   // `handoff`: how the files of a later start reach this copy, and this
   // start's files a copy that runs already; none for a front end that keeps
   // a list of its own per run (the terminal).
-  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, Desktop& desktop,
+  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, DesktopServices desktop,
               InstanceHandoff* handoff = nullptr);
   MainProgram(const MainProgram&) = delete;
   MainProgram& operator=(const MainProgram&) = delete;
@@ -52,7 +52,7 @@ class MainProgram {
   void loadSettings();
   void handOverToRunningCopy(const std::vector<std::string>& paths);
 
-  Desktop& desktop_;
+  DesktopServices desktop_;
   InstanceHandoff* handoff_;
   registry::KestraRegistry registry_;
   SettingsStore settingsStore_;

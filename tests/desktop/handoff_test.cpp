@@ -18,7 +18,7 @@
 #include "tests/desktop/movie_driver.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
-#include "tests/desktop/wav_material.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -105,8 +105,8 @@ TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
   TemporaryFolder music;
   const std::string first = music.file("first tone.wav");
   const std::string later = music.file("later tone.wav");
-  tonvale::testing::writeToneWav(first, 60.0);  // long enough to be running still
-  tonvale::testing::writeToneWav(later, 1.0);
+  tonvale::testing::writeToneWav(first, 44100, 2, 60 * 44100);  // long enough to be running still
+  tonvale::testing::writeToneWav(later, 44100, 2, 44100);
   RunningCopy running(runtime);
   running.program.start({first});
   tonvale::testing::MovieDriver movie(running.program.window().window(),

@@ -1,27 +1,25 @@
 // The built program run as a process, with its hive named by TONVALE_REGISTRY.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "install/filemanager/file_manager_entries.h"
 #include "tests/install/installer_hive.h"
+#include "tests/support/child_process.h"
 
 namespace tonvale::testing {
 namespace {
 
 // The user's folders point into the hive's temporary folder, so that the
 // file-manager entries of whoever runs the tests stay untouched.
-int runProgram(const std::string& hivePath, const std::string& arguments) {
+int runProgram(const std::string& hivePath, const std::vector<std::string>& arguments) {
   const std::string home = std::filesystem::path(hivePath).parent_path().string() + "/home";
-  const std::string command = "HOME='" + home +
-                              "' XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_CONFIG_DIRS='" + home +
-                              "/etc-xdg' TONVALE_REGISTRY='" + hivePath +
-                              "' '" INSTALL_PROGRAM "' " + arguments + " </dev/null >/dev/null";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return runProcess(INSTALL_PROGRAM, arguments,
+                    {"TONVALE_REGISTRY=" + hivePath, "HOME=" + home,
+                     "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CONFIG_DIRS=" + home + "/etc-xdg"})
+      .status;
 }
 
 TEST(InstallProgram, UninstallRemovesTheRegistration) {
@@ -30,7 +28,7 @@ TEST(InstallProgram, UninstallRemovesTheRegistration) {
   hive.storeEntry(1, "mp3file");
   hive.attachHandler("mp3file", install::handlerClassId);
 
-  EXPECT_EQ(runProgram(hive.path, "-u"), 0);
+  EXPECT_EQ(runProgram(hive.path, {"-u"}), 0);
 
   EXPECT_EQ(hive.entry(1), "Error");
   EXPECT_EQ(hive.handlerOf("mp3file"), "Error");
@@ -46,7 +44,7 @@ TEST(InstallProgram, UninstallRemovesTheFileManagerEntries) {
   ASSERT_TRUE(installed.problems.empty());
   ASSERT_TRUE(std::filesystem::exists(home + "/.config/Thunar/uca.xml"));
 
-  EXPECT_EQ(runProgram(hive.path, "-u"), 0);
+  EXPECT_EQ(runProgram(hive.path, {"-u"}), 0);
 
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
     if (!entry.is_regular_file()) continue;
@@ -63,12 +61,12 @@ TEST(InstallProgram, WithoutSwitchLeavesTheHiveAlone) {
   hive.storeEntry(1, "mp3file");
   const InstallerHive::Snapshot before = hive.snapshot();
 
-  EXPECT_EQ(runProgram(hive.path, ""), 0);
-  EXPECT_EQ(runProgram(hive.path, "-x"), 0);
+  EXPECT_EQ(runProgram(hive.path, {}), 0);
+  EXPECT_EQ(runProgram(hive.path, {"-x"}), 0);
 
   EXPECT_EQ(hive.snapshot(), before);
   const std::string untouched = hive.folder.file("never-created.reg");
-  EXPECT_EQ(runProgram(untouched, ""), 0);
+  EXPECT_EQ(runProgram(untouched, {}), 0);
   EXPECT_FALSE(std::filesystem::exists(untouched));
 }
 
