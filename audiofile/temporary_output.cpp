@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "audiofile/audio_errors.h"
+#include "common/abandoned_temporaries.h"
 
 namespace tonvale::audio {
 namespace {
@@ -23,10 +26,25 @@ void syncFolder(const std::filesystem::path& folder) {
   }
 }
 
+// A name this class gives its files: hidden, the marker, six characters of
+// a unique name and the output's extension (".mp3" or ".wav", any case), if
+// any.
+bool isTemporaryOutputName(std::string_view name) {
+  const std::size_t marker = name.rfind(".tonvale-");
+  if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos) return false;
+  const std::string_view rest = name.substr(marker + 9);
+  if (!isUniqueNamePart(rest.substr(0, 6))) return false;
+  std::string extension(rest.substr(6));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension.empty() || extension == ".mp3" || extension == ".wav";
+}
+
 }  // namespace
 
 TemporaryOutput::TemporaryOutput(std::string destination) : destination_(std::move(destination)) {
   const std::filesystem::path target(destination_);
+  // What a writer killed in this folder left: ".<name>.tonvale-XXXXXX<ext>".
+  removeAbandonedTemporaries(target.parent_path().string(), isTemporaryOutputName);
   const std::string extension = target.extension().string();
   const std::string name = "." + target.stem().string() + ".tonvale-XXXXXX" + extension;
   std::string pattern = (target.parent_path() / name).string();
@@ -36,6 +54,9 @@ TemporaryOutput::TemporaryOutput(std::string destination) : destination_(std::mo
     throwSystemError(err == ENOENT ? ENOTDIR : err, destination_, "create");
   }
   temporaryPath_ = pattern;
+  // Held until the descriptor closes: marks the file as one a writer still
+  // works on, so that no other writer takes it for abandoned.
+  holdWhileWriting(descriptor_);
   // mkstemps makes the file for the owner only; an output file gets the usual
   // permissions the user's umask allows.
   const mode_t mask = ::umask(0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/abandoned_temporaries.h"
 #include "registry/hive_file_error.h"
 #include "registry/platform_status.h"
 #include "registry/unique_fd.h"
@@ -25,6 +26,9 @@ class TemporaryFile {
   explicit TemporaryFile(const std::string& target) : path_(target + ".tmp-XXXXXX") {
     fd_ = UniqueFd(::mkostemp(path_.data(), O_CLOEXEC));
     if (!fd_.valid()) failWith(errno, "cannot create a temporary file beside " + target);
+    // Held until the file is closed, so that no writer takes it for one a
+    // killed writer left.
+    holdWhileWriting(fd_.get());
   }
   ~TemporaryFile() {
     if (!renamed_) ::unlink(path_.c_str());
@@ -71,6 +75,11 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 void replaceFileAtomically(const std::string& path, std::string_view text) {
+  // What a writer killed here left: "<name>.tmp-XXXXXX".
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".tmp-";
+  removeAbandonedTemporaries(folderOf(path), [&prefix](std::string_view name) {
+    return name.starts_with(prefix) && isUniqueNamePart(name.substr(prefix.size()));
+  });
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
   TemporaryFile temporary(path);
