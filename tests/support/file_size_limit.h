@@ -27,6 +27,17 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
+  // Runs `work` with the earlier limit, for a test's own output to a file
+  // (a death test's captured standard error is one).
+  template <typename Work>
+  void whileLifted(Work&& work) const {
+    rlimit lowered{};
+    ::getrlimit(RLIMIT_FSIZE, &lowered);
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    work();
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+
  private:
   rlimit saved_{};
   void (*previousHandler_)(int) = SIG_DFL;
