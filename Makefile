@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build build-sanitize test test-normal test-sanitize run format clean
+.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
 
 all: build
 
@@ -27,6 +29,11 @@ test-sanitize: build-sanitize
 # The whole suite, once in the normal build and once under the sanitizers.
 test: test-normal test-sanitize
 
+# Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer.
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(FUZZ_BUILD)
+
 run: build
 	bash scripts/run.sh $(BUILD)
 
@@ -34,4 +41,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

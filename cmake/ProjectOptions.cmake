@@ -7,6 +7,17 @@ if(TONVALE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzzing build: everything carries libFuzzer's coverage counters and the
+# sanitizers; the fuzz targets themselves link libFuzzer's main.
+if(TONVALE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TONVALE_FUZZ needs clang (libFuzzer); configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # tonvale_add_library(name SOURCES ... LINK ...): a component library with our
 # warning settings and its folder's parent on the include path, so that
 # headers are included as "component/header.h".
