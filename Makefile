@@ -1,8 +1,9 @@
 # Entry points for newcomers and CI. Every target installs what it needs first.
+# The builds are the presets of CMakePresets.json.
 JOBS ?= $(shell nproc)
-BUILD ?= build
-SANITIZE_BUILD ?= build-sanitize
-FUZZ_BUILD ?= build-fuzz
+BUILD := build
+SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
 .PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
@@ -13,12 +14,12 @@ setup:
 	bash scripts/install-deps.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset normal
+	cmake --build --preset normal -j $(JOBS)
 
 build-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTONVALE_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 
 test-normal: build
 	bash scripts/run-tests.sh $(BUILD)
@@ -29,10 +30,11 @@ test-sanitize: build-sanitize
 # The whole suite, once in the normal build and once under the sanitizers.
 test: test-normal test-sanitize
 
-# Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer.
+# Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer
+# (the fuzz preset, in $(FUZZ_BUILD)).
 fuzz:
 	bash scripts/install-deps.sh fuzz
-	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(FUZZ_BUILD)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
 
 run: build
 	bash scripts/run.sh $(BUILD)

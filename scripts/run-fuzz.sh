@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of tests/fuzz with clang, libFuzzer and the
-# sanitizers, and runs each for FUZZ_SECONDS (default 60), one after the
-# other. New inputs collect in BUILD_DIR/corpus/<target>, the committed seeds
-# stay as they are; a finding stops the run with the input kept as
-# BUILD_DIR/findings/<target>-crash-... (replay it: BUILD_DIR/tests/fuzz/fuzz_<target> FILE).
-#   scripts/run-fuzz.sh [BUILD_DIR]        FUZZ_SECONDS=300 FUZZ_TARGETS="hive_text" ...
+# Builds the fuzz targets of tests/fuzz with the fuzz preset (clang,
+# libFuzzer and the sanitizers, in build-fuzz) and runs each for FUZZ_SECONDS
+# (default 60), one after the other. New inputs collect in
+# build-fuzz/corpus/<target>, the committed seeds stay as they are; a finding
+# stops the run with its input kept as build-fuzz/findings/<target>-crash-...
+# (replay it: build-fuzz/tests/fuzz/fuzz_<target> FILE).
+#   scripts/run-fuzz.sh        FUZZ_SECONDS=300 FUZZ_TARGETS="hive_text audio_reader" ...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build-fuzz}
+build_dir=build-fuzz  # the fuzz preset's binaryDir
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-hive_text registry_key_paths command_line audio_reader skin_splash}
 
-export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
-export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-$(command -v ccache || true)}
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTONVALE_FUZZ=ON -DTONVALE_WITH_QT=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target $(printf 'fuzz_%s ' $targets)
+cmake --preset fuzz >/dev/null
+# shellcheck disable=SC2046
+cmake --build --preset fuzz -j "$(nproc)" --target $(printf 'fuzz_%s ' $targets)
 
 mkdir -p "$build_dir/findings"
 for target in $targets; do

@@ -11,7 +11,7 @@
 #include "common/run_time_error.h"
 #include "kestra/conversion/failure_message.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

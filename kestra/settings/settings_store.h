@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kestra/startup/settings.h"
-#include "kestra/startup/settings_table.h"
+#include "kestra/settings/settings.h"
+#include "kestra/settings/settings_table.h"
 #include "registry/custom_registry.h"
 
 namespace tonvale {
