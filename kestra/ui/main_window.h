@@ -10,7 +10,7 @@
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
 #include "kestra/ui/audio_objects.h"
@@ -31,7 +31,7 @@ class MainWindow {
   using SettingsWriter = std::function<std::vector<std::string>(const Settings&)>;
 
   MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-             SettingsWriter writeSettings, Player& movie, Desktop& desktop);
+             SettingsWriter writeSettings, Player& movie, DesktopServices desktop);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -64,7 +64,7 @@ class MainWindow {
   Settings& settings_;
   SettingsWriter writeSettings_;
   Player& movie_;
-  Desktop& desktop_;
+  DesktopServices desktop_;
 
   FileList list_;
   AudioObjects audio_;
