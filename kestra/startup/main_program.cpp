@@ -32,7 +32,8 @@ MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& mov
       settingsStore_(registry_),
       window_(
           settings_, encoderSettings_,
-          [this](const Settings& settings) { settingsStore_.write(settings); }, movie, desktop) {}
+          [this](const Settings& settings) { return settingsStore_.write(settings); }, movie,
+          desktop) {}
 
 void MainProgram::start(const std::vector<std::string>& commandLinePaths,
                         const std::function<void()>& showWindow, MovieFile movieFile) {

@@ -11,6 +11,7 @@
 #include "kestra/settings/program_identity.h"
 #include "registry/hive_file_backend.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
 #include "tests/support/temporary_folder.h"
@@ -229,6 +230,26 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(storedValue(name), value) << name;
   EXPECT_NE(storedValue("mainDecodePath"), "<missing>");
+}
+
+// A quit whose settings the hive did not take (here a full disk) says so
+// before the program ends; the next start finds the settings saved before.
+TEST_F(MainProgramTest, QuitTellsWhenTheSettingsCouldNotBeStored) {
+  store("mp3BitRateQuality", "8");
+  start({});
+  movie.movieWrites("_root.mp3CurrentBitrate", "11");
+  movie.raise("mp3optionupdated");
+  {
+    const testing::FileSizeLimit fullDisk(16);
+    EXPECT_THROW(movie.raise("quit"), ProcessEnded);
+  }
+  ASSERT_FALSE(desktop.messages.empty());
+  const testing::ShownMessage& shown = desktop.messages.back();
+  EXPECT_TRUE(shown.text.starts_with("The settings could not be saved (")) << shown.text;
+  EXPECT_NE(shown.text.find("mp3BitRateQuality"), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.buttons, MessageButtons::ok);
+  EXPECT_EQ(shown.caption, "Tonvale Converter");
+  EXPECT_EQ(storedValue("mp3BitRateQuality"), "8");
 }
 
 }  // namespace
