@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/tags/riff_info.h"
 
 namespace tonvale::audio {
 namespace {
@@ -17,7 +18,10 @@ using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 class WavReader final : public AudioReader {
  public:
   WavReader(std::string path, SndfileHandle file, const SF_INFO& info)
-      : path_(std::move(path)), file_(std::move(file)), info_(info) {}
+      : path_(std::move(path)),
+        file_(std::move(file)),
+        info_(info),
+        tags_(readRiffInfo(file_.get())) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const sf_count_t got =
@@ -32,11 +36,13 @@ class WavReader final : public AudioReader {
   std::int64_t lengthInFrames() const override { return info_.frames; }
   int channels() const override { return info_.channels; }
   int samplingRate() const override { return info_.samplerate; }
+  TagSet tags() const override { return tags_; }
 
  private:
   std::string path_;
   SndfileHandle file_;
   SF_INFO info_;
+  TagSet tags_;
 };
 
 }  // namespace
