@@ -150,9 +150,9 @@ TEST(Normalise, CountsBothReadsInTheFilesProgress) {
   expectConverted(bench, decodeToWav(bench.file("long.mp3"), bench.context));
 
   // Half a second per block, four seconds read twice: 8 + 8 reports, the
-  // first read ending at half way.
-  EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{6, 13, 19, 25, 31, 38, 44, 50, 56,
-                                                                63, 69, 75, 81, 88, 94, 100}));
+  // first read ending at half way (halves round to even).
+  EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{6, 12, 19, 25, 31, 38, 44, 50, 56,
+                                                                62, 69, 75, 81, 88, 94, 100}));
 }
 
 TEST(Normalise, CancellingDuringTheFirstReadLeavesNoFile) {
