@@ -148,6 +148,15 @@ TEST(Tags, Latin1InfoTextFromOtherProgramsIsReadAsLatin1) {
   EXPECT_EQ(tagsOf(path).get(TagField::artist), "Bj\xc3\xb6rk");
 }
 
+TEST(Tags, FieldsWithNoCounterpartAreLeftOut) {
+  // Made by the lame tool: title and artist in UTF-16, plus the encoder
+  // (TSSE) and length (TLEN) frames, which have no INFO field.
+  TagSet expected;
+  expected.set(TagField::title, "Fixture tone");
+  expected.set(TagField::artist, "Tonvale tests");
+  EXPECT_EQ(tagsOf(testing::fixturePath("vbr-id3-44k-stereo.mp3")), expected);
+}
+
 TEST(Tags, AnUntaggedSourceGivesAnEmptySet) {
   EXPECT_TRUE(tagsOf(testing::fixturePath("tone-48k-stereo.mp2")).empty());
 }
