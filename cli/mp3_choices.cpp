@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_encoder_settings.h"
 #include "audiofile/mp3_presets.h"
 #include "kestra/conversion/mp3_settings.h"
 

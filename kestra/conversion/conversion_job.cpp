@@ -13,7 +13,7 @@
 #include "kestra/conversion/failure_message.h"
 #include "kestra/conversion/wav_options.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

@@ -7,7 +7,7 @@
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/platform/desktop.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 

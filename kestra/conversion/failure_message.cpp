@@ -1,6 +1,6 @@
 #include "kestra/conversion/failure_message.h"
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 

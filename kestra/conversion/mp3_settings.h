@@ -5,7 +5,7 @@
 #include "audiofile/audio_file.h"
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/platform/desktop.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "audiofile/dsp/sample_chain.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 

@@ -4,7 +4,7 @@
 #include <QQmlContext>
 #include <QScreen>
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale::desktop {
 

@@ -10,7 +10,7 @@
 #include "kestra/filelist/dialog_selection.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/platform/movie_variables.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

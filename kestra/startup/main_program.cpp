@@ -2,7 +2,7 @@
 
 #include "kestra/conversion/mp3_settings.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 

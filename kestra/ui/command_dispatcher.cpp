@@ -6,7 +6,7 @@
 #include "common/text_conversion.h"
 #include "kestra/conversion/failure_message.h"
 #include "kestra/platform/movie_variables.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {

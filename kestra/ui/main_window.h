@@ -10,7 +10,7 @@
 #include "kestra/filelist/file_list_panel.h"
 #include "kestra/platform/desktop.h"
 #include "kestra/platform/player.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 #include "kestra/ui/audio_objects.h"
 #include "kestra/ui/command_dispatcher.h"
 #include "kestra/ui/option_panels.h"

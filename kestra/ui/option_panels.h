@@ -5,7 +5,7 @@
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/platform/desktop.h"
 #include "kestra/platform/player.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 #include "kestra/ui/audio_objects.h"
 
 namespace tonvale {

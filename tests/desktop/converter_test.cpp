@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "kestra/desktop/desktop_program.h"
-#include "kestra/startup/program_identity.h"
-#include "kestra/startup/settings_store.h"
+#include "kestra/settings/program_identity.h"
+#include "kestra/settings/settings_store.h"
 #include "registry/custom_registry.h"
 #include "registry/hive_file_backend.h"
 #include "tests/desktop/movie_driver.h"
