@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Sources, CdQuality,
                                            CdCase{"Mono44100", 44100, 1, 30000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CdQuality, ASourceAlreadyAtCdQualityGivesTheSameBytesAsTheOptionOff) {
+  const auto decodeWith = [](bool cdQuality) {
+    JobBench bench;
+    bench.settings.wavDecodeToCD = cdQuality;
+    testing::writeMp3(bench.file("cd.mp3"), 44100, 2, 30000,
+                      testing::customMp3Settings(44100, 128, 2));
+    EXPECT_EQ(decodeToWav(bench.file("cd.mp3"), bench.context), JobEnding::finished);
+    return testing::readFileBytes(bench.file("cd.wav"));
+  };
+  EXPECT_EQ(decodeWith(true), decodeWith(false));
+}
+
 TEST(CdQuality, AnMp3EncodingIgnoresTheWavOptions) {
   JobBench bench;
   bench.settings.wavDecodeToCD = true;
