@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--preset", "loud"}, "Standard"},
         Refusal{{"--preset", "Insane", "-b", "128"}, "--preset custom"},
         Refusal{{"--mono", "--stereo"}, "excludes"}, Refusal{{"-b", "fast"}, "fast"},
-        Refusal{{"-o", "/no/such/folder"}, "does not exist"}, Refusal{{"--quality", "10"}, "0 to 9"},
-        Refusal{{"--normalize", "0"}, "1 to 100"},
+        Refusal{{"-o", "/no/such/folder"}, "does not exist"},
+        Refusal{{"--quality", "10"}, "0 to 9"}, Refusal{{"--normalize", "0"}, "1 to 100"},
         Refusal{{"--preset", "V2", "--quality", "0"}, "--preset custom"},
         Refusal{{"--cd-quality", "--original"}, "excludes"},
         Refusal{{"--normalize", "50", "--no-normalize"}, "excludes"}));
