@@ -18,10 +18,6 @@
 namespace tonvale {
 namespace {
 
-// Classic run-time numbers that only this job needs.
-constexpr int outOfMemory = 7;
-constexpr int internalError = 51;
-
 enum class Outcome { converted, skipped, missingSource, cancelled };
 
 // Whatever escapes the event loop while the job lets it run (the process
@@ -80,12 +76,12 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
         static_cast<std::int16_t>(roundHalfToEven(progress.written * 100.0 / progress.total));
     letEventLoopRun([&] {
       context.progress.updateProgress(percent);
-      context.desktop.yield();
+      context.session.yield();
     });
     if (progress.written == progress.passEnd) return PassEnd::complete;
     if (context.batch.isIdle) return PassEnd::cancelled;
     letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.desktop.yield();
+      for (int i = 0; i < 4; ++i) context.session.yield();
     });
   }
 }
@@ -157,12 +153,12 @@ Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
   if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
-    context.desktop.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
+    context.dialogs.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
                                MessageIcon::warning, programTitle);
     return Outcome::missingSource;
   }
   if (file_system::fileExists(outputPath) &&
-      context.desktop.messageBox(
+      context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
           MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
     return Outcome::skipped;
@@ -176,11 +172,11 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     try {
       file->close();
     } catch (const RunTimeError& error) {
-      if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+      if (reportFailure) showFailureMessage(context.dialogs, error.number(), error.description());
     } catch (const std::exception& error) {
       if (reportFailure)
         showFailureMessage(
-            context.desktop, internalError,
+            context.dialogs, error_number::internalError,
             std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
@@ -205,14 +201,16 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
   } catch (const RunTimeError& error) {
     failure = error;
   } catch (const std::bad_alloc&) {
-    failure = RunTimeError(outOfMemory, "Out of memory while converting " + sourcePath +
-                                            ". The file was not converted.");
+    failure =
+        RunTimeError(error_number::outOfMemory, "Out of memory while converting " + sourcePath +
+                                                    ". The file was not converted.");
   } catch (const std::exception& error) {
-    failure = RunTimeError(internalError, "Internal error while converting " + sourcePath + ": " +
-                                              error.what() + ". The file was not converted.");
+    failure = RunTimeError(error_number::internalError, "Internal error while converting " +
+                                                            sourcePath + ": " + error.what() +
+                                                            ". The file was not converted.");
   }
   closeBoth(context, true);
-  if (failure) showFailureMessage(context.desktop, failure->number(), failure->description());
+  if (failure) showFailureMessage(context.dialogs, failure->number(), failure->description());
   if (outcome == Outcome::cancelled) return JobEnding::cancelled;
   ++context.batch.convertIndex;
   return JobEnding::finished;
