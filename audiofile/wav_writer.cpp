@@ -77,9 +77,9 @@ std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int sampling
                         " channels: " + sf_strerror(nullptr) + ".");
   }
   if (!writeRiffInfo(file.get(), tags)) {
-    throwAudioError(audio_error::fileAccess, "Cannot write the title and artist text into \"" +
-                                                 output.destination() +
-                                                 "\": " + sf_strerror(file.get()) + ".");
+    throwAudioError(error_number::pathFileAccess, "Cannot write the title and artist text into \"" +
+                                                      output.destination() +
+                                                      "\": " + sf_strerror(file.get()) + ".");
   }
   return std::make_unique<WavWriter>(output, std::move(file), channels);
 }
