@@ -19,6 +19,9 @@ packages=(
   qml6-module-qtquick-shapes fonts-dejavu-core fonts-liberation
   # a locale that writes numbers with a decimal comma, for the tests
   locales
+  # the file-manager entries: MIME and desktop databases, and the tools the
+  # tests check the entries with
+  shared-mime-info desktop-file-utils libglib2.0-bin
 )
 
 missing=()

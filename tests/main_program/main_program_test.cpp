@@ -103,6 +103,67 @@ TEST_F(MainProgramTest, ASecondCopyEndsSilentlyWithoutWindowOrList) {
   EXPECT_EQ(program->window().fileList().count(), 0u);
 }
 
+// Stands in for the local socket: answers a later start as a running copy
+// would, and keeps the receiver the program hands it.
+class ScriptedHandoff : public InstanceHandoff {
+ public:
+  Outcome outcome = Outcome::firstCopy;
+  std::vector<std::vector<std::string>> offered;
+  Receiver receiver;
+
+  Outcome handOver(const std::vector<std::string>& paths) override {
+    offered.push_back(paths);
+    return outcome;
+  }
+  void receive(Receiver newReceiver) override { receiver = std::move(newReceiver); }
+};
+
+class HandoffTest : public MainProgramTest {
+ protected:
+  ScriptedHandoff handoff;
+  void SetUp() override {
+    MainProgramTest::SetUp();
+    program = std::make_unique<MainProgram>(*backend, movie, desktop, &handoff);
+    movie.events = &program->window().events();
+  }
+};
+
+TEST_F(HandoffTest, FilesGoToTheRunningCopyAndThisStartEndsWithoutWindow) {
+  handoff.outcome = InstanceHandoff::Outcome::handedOver;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  EXPECT_EQ(handoff.offered, (std::vector<std::vector<std::string>>{{"/m/a.mp3", "/m/b c.wav"}}));
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(windowShown, 0);
+  EXPECT_TRUE(movie.loadedMovies.empty());
+}
+
+TEST_F(HandoffTest, ARunningCopyThatDoesNotAnswerIsReportedWithTheFiles) {
+  handoff.outcome = InstanceHandoff::Outcome::notAnswering;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("did not answer"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].text.find("\n/m/a.mp3\n/m/b c.wav\n"), std::string::npos);
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::warning);
+  EXPECT_EQ(windowShown, 0);
+}
+
+TEST_F(HandoffTest, AStartWithoutFilesOffersNothing) {
+  desktop.otherCopyRunning = true;
+  EXPECT_THROW(start({}), ProcessEnded);
+  EXPECT_TRUE(handoff.offered.empty());
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(HandoffTest, TheFirstCopyAppendsHandedFilesOnceAndSendsTheList) {
+  start({"/m/a.mp3"});
+  ASSERT_TRUE(handoff.receiver);
+
+  handoff.receiver({"/m/b.wav", "/m/a.mp3", "/m/c.mp2"});
+
+  EXPECT_EQ(program->window().fileList().count(), 3u);
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/a.mp3|/m/b.wav|/m/c.mp2");
+}
+
 TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfter) {
   start({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
   EXPECT_EQ(windowShown, 1);
