@@ -1,114 +1,25 @@
 #include "audiofile/mp3_writer.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-#include "audiofile/audio_errors.h"
+#include "audiofile/lame/parallel_mp3_writer.h"
+#include "audiofile/lame/plain_mp3_writer.h"
 #include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_encoder_threads.h"
 
 namespace tonvale::audio {
-namespace {
-
-// LAME's own bound on the output of one call (lame.h).
-std::size_t worstCaseBytes(std::size_t frames) {
-  return frames + frames / 4 + 7200;
-}
-
-class Mp3Writer final : public AudioWriter {
- public:
-  Mp3Writer(TemporaryOutput& output, LameHandle lame, int channels)
-      : output_(output), lame_(std::move(lame)), channels_(channels) {}
-
-  void writeFrames(const float* samples, std::size_t frames) override {
-    // Bounded pieces keep the int arguments of LAME in range and the buffers
-    // small whatever block size the caller uses.
-    constexpr std::size_t piece = 65536;
-    while (frames > 0) {
-      const std::size_t count = std::min(frames, piece);
-      encode(samples, count);
-      samples += count * static_cast<std::size_t>(channels_);
-      frames -= count;
-    }
-  }
-
-  void finish() override {
-    encoded_.resize(7200);
-    const int flushed =
-        lame_encode_flush(lame_.get(), encoded_.data(), static_cast<int>(encoded_.size()));
-    check(flushed);
-    output_.write(encoded_.data(), static_cast<std::size_t>(flushed));
-
-    std::size_t tagSize = lame_get_lametag_frame(lame_.get(), encoded_.data(), encoded_.size());
-    if (tagSize > encoded_.size()) {
-      encoded_.resize(tagSize);
-      tagSize = lame_get_lametag_frame(lame_.get(), encoded_.data(), encoded_.size());
-    }
-    // No ID3 tag is written, so the header frame LAME reserved is the file's
-    // first frame.
-    if (tagSize > 0) output_.writeAt(encoded_.data(), tagSize, 0);
-  }
-
- private:
-  void encode(const float* samples, std::size_t frames) {
-    encoded_.resize(worstCaseBytes(frames));
-    const int size = static_cast<int>(encoded_.size());
-    const int count = static_cast<int>(frames);
-    int result = 0;
-    if (channels_ == 1) {
-      result = lame_encode_buffer_ieee_float(lame_.get(), samples, nullptr, count, encoded_.data(),
-                                             size);
-    } else if (channels_ == 2) {
-      result = lame_encode_buffer_interleaved_ieee_float(lame_.get(), samples, count,
-                                                         encoded_.data(), size);
-    } else {
-      mixDownToStereo(samples, frames);
-      result = lame_encode_buffer_interleaved_ieee_float(lame_.get(), stereo_.data(), count,
-                                                         encoded_.data(), size);
-    }
-    check(result);
-    output_.write(encoded_.data(), static_cast<std::size_t>(result));
-  }
-
-  void mixDownToStereo(const float* samples, std::size_t frames) {
-    stereo_.resize(frames * 2);
-    const auto channels = static_cast<std::size_t>(channels_);
-    const float leftShare = 1.0f / static_cast<float>((channels + 1) / 2);
-    const float rightShare = 1.0f / static_cast<float>(channels / 2);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-      const float* in = samples + frame * channels;
-      float left = 0.0f;
-      float right = 0.0f;
-      for (std::size_t channel = 0; channel < channels; channel += 2) left += in[channel];
-      for (std::size_t channel = 1; channel < channels; channel += 2) right += in[channel];
-      stereo_[2 * frame] = left * leftShare;
-      stereo_[2 * frame + 1] = right * rightShare;
-    }
-  }
-
-  void check(int result) const {
-    if (result < 0) {
-      throwAudioError(audio_error::fileAccess, "The MP3 encoder failed while writing \"" +
-                                                   output_.destination() + "\" (LAME error " +
-                                                   std::to_string(result) + ").");
-    }
-  }
-
-  TemporaryOutput& output_;
-  LameHandle lame_;
-  int channels_;
-  std::vector<unsigned char> encoded_;
-  std::vector<float> stereo_;
-};
-
-}  // namespace
 
 std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
                                            const Mp3EncoderSettings& settings, int samplingRate,
                                            int channels) {
-  LameHandle lame =
-      makeLameEncoder(settings, samplingRate, std::min(channels, 2), output.destination());
-  return std::make_unique<Mp3Writer>(output, std::move(lame), channels);
+  const int encoderChannels = std::min(channels, 2);
+  LameHandle lame = makeLameEncoder(settings, samplingRate, encoderChannels, output.destination());
+  const Mp3Parallelism parallelism = mp3Parallelism();
+  if (parallelism.encoders > 1 && lame::joinableEncoder(lame.get(), samplingRate)) {
+    return lame::openParallelMp3Writer(output, settings, samplingRate, channels, std::move(lame),
+                                       parallelism);
+  }
+  return lame::openPlainMp3Writer(output, std::move(lame), channels);
 }
 
 }  // namespace tonvale::audio

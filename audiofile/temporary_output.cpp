@@ -60,6 +60,12 @@ void TemporaryOutput::write(const void* data, std::size_t size) {
   }
 }
 
+long long TemporaryOutput::position() const {
+  const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0) throwSystemError(errno, destination_, "write");
+  return static_cast<long long>(at);
+}
+
 void TemporaryOutput::writeAt(const void* data, std::size_t size, long long offset) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {

@@ -22,6 +22,8 @@ class TemporaryOutput {
 
   // Writes all of `size` bytes at the current position, or throws.
   void write(const void* data, std::size_t size);
+  // The current position: where the next write() lands.
+  [[nodiscard]] long long position() const;
   // Writes at `offset` without moving the current position.
   void writeAt(const void* data, std::size_t size, long long offset);
 

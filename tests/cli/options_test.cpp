@@ -54,6 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedShape{{"--preset", "19"}, {192}, 44100, 1, false},
         EncodedShape{{"--preset", "v2"}, {}, 44100, 1, false}));
 
+TEST_F(OptionsTest, ThreadsChoosesHowManyEncodersShareAFile) {
+  // Twenty seconds: three segments of the joined path.
+  const std::int64_t frames = 20 * 44100;
+  writeToneWav(file("long.wav"), 44100, 2, frames);
+  std::vector<std::string> outputs;
+  for (const char* threads : {"1", "2"}) {
+    std::filesystem::create_directory(file(std::string("t") + threads));
+    const ProcessResult result = run({"--threads", threads, "--preset", "CBR 128", "-y", "-o",
+                                      file(std::string("t") + threads), file("long.wav")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string output = file(std::string("t") + threads + "/long.mp3");
+    EXPECT_EQ(readAllFrames(output).frames(), frames) << threads;
+    outputs.push_back(readFileBytes(output));
+  }
+  // One encoder is the plain path; two join segments, whose frames differ.
+  EXPECT_TRUE(outputs[0] != outputs[1]);
+}
+
 struct Refusal {
   std::vector<std::string> options;
   std::string listed;  // what the message must list
@@ -82,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--preset", "loud"}, "Standard"},
         Refusal{{"--preset", "Insane", "-b", "128"}, "--preset custom"},
         Refusal{{"--mono", "--stereo"}, "excludes"}, Refusal{{"-b", "fast"}, "fast"},
-        Refusal{{"-o", "/no/such/folder"}, "does not exist"}));
+        Refusal{{"-o", "/no/such/folder"}, "does not exist"},
+        Refusal{{"--threads", "0"}, "--threads"}));
 
 TEST_F(OptionsTest, NoFilesIsAUsageError) {
   const ProcessResult result = run({});
