@@ -63,7 +63,7 @@ class ParallelMp3Writer final : public AudioWriter {
     buffer_.insert(buffer_.end(), samples,
                    samples + frames * static_cast<std::size_t>(encoderChannels_));
     sourceFrames_ += frames;
-    while (bufferedFrames() >= segmentEnd(nextSegment_) * frameSamples_) dispatch(false);
+    while (bufferedFrames() >= segmentInputFrames(nextSegment_) * frameSamples_) dispatch(false);
   }
 
   void finish() override {
