@@ -3,25 +3,30 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace tonvale::audio {
 namespace {
 
-std::atomic<int> encoders{0};
-std::atomic<int> segmentFrames{Mp3Parallelism{}.segmentFrames};
+std::mutex settingLock;
+Mp3Parallelism setting;
 
 }  // namespace
 
 void setMp3Parallelism(const Mp3Parallelism& parallelism) {
-  encoders = std::max(parallelism.encoders, 0);
-  segmentFrames = std::max(parallelism.segmentFrames, 16);
+  const std::lock_guard lock(settingLock);
+  setting = parallelism;
+  setting.encoders = std::max(parallelism.encoders, 0);
+  // Segments shorter than this would spend more time priming than encoding.
+  setting.segmentFrames = std::max(parallelism.segmentFrames, 16);
 }
 
 Mp3Parallelism mp3Parallelism() {
-  const int wanted = encoders.load();
-  return {wanted > 0 ? wanted : usableCores(), segmentFrames.load()};
+  const std::lock_guard lock(settingLock);
+  Mp3Parallelism current = setting;
+  if (current.encoders == 0) current.encoders = usableCores();
+  return current;
 }
 
 int usableCores() {

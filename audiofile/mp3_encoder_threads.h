@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace tonvale::audio {
 
 // How MP3 output uses the processor's cores. A long input is cut into
@@ -10,6 +13,9 @@ namespace tonvale::audio {
 struct Mp3Parallelism {
   int encoders = 0;  // 0: one per core this process may run on
   int segmentFrames = 256;
+  // Told the frame number where each join falls (the first frame from the
+  // later segment's encoder), for tests and diagnostics.
+  std::function<void(std::uint64_t frame)> onJoin;
 };
 
 // The setting for MP3 writers opened from now on, in this process.

@@ -9,9 +9,14 @@
 #include <filesystem>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/early_write_back.h"
 
 namespace tonvale::audio {
 namespace {
+
+// Write-back starts in steps of this size: large enough for few calls, small
+// enough that the final flush is short.
+constexpr long long writeBackStep = 4 << 20;
 
 // Flushes the folder entry of a rename; failure only costs durability on a
 // crash, so it is not reported.
@@ -57,7 +62,17 @@ void TemporaryOutput::write(const void* data, std::size_t size) {
     }
     bytes += written;
     size -= static_cast<std::size_t>(written);
+    writtenSinceCheck_ += static_cast<std::size_t>(written);
   }
+  if (writtenSinceCheck_ >= static_cast<std::size_t>(writeBackStep)) startWriteBack();
+}
+
+void TemporaryOutput::startWriteBack() {
+  writtenSinceCheck_ = 0;
+  const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (end < 0 || end - writeBackFrom_ < writeBackStep) return;
+  startEarlyWriteBack(descriptor_, writeBackFrom_, end - writeBackFrom_);
+  writeBackFrom_ = end;
 }
 
 long long TemporaryOutput::position() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tonvale::audio {
@@ -27,6 +28,12 @@ class TemporaryOutput {
   // Writes at `offset` without moving the current position.
   void writeAt(const void* data, std::size_t size, long long offset);
 
+  // Starts the disk write of what was written since the last start, once
+  // that is a few MB, so that commit() has little left to flush. write()
+  // does this on its own; a writer that writes to descriptor() directly calls
+  // it after each block.
+  void startWriteBack();
+
   // Makes the data durable and renames the file into place.
   void commit();
 
@@ -36,6 +43,8 @@ class TemporaryOutput {
   std::string destination_;
   std::string temporaryPath_;
   int descriptor_ = -1;
+  long long writeBackFrom_ = 0;
+  std::size_t writtenSinceCheck_ = 0;
 };
 
 }  // namespace tonvale::audio

@@ -79,7 +79,7 @@ int reportBatch(BatchEnd end, const MessageTally& tally, std::size_t fileCount,
 
 int run(const CliOptions& options) {
   if (options.threads) {
-    audio::setMp3Parallelism({*options.threads, audio::Mp3Parallelism{}.segmentFrames});
+    audio::setMp3Parallelism({*options.threads, audio::Mp3Parallelism{}.segmentFrames, {}});
   }
   const InterruptSignal interrupt;
   TerminalPlayer player;

@@ -42,6 +42,7 @@ class ParallelMp3Writer final : public AudioWriter {
         encoderDelay_(lame_get_encoder_delay(encoder.get())),
         encoders_(static_cast<std::size_t>(std::max(parallelism.encoders, 1))),
         segmentFrames_(static_cast<std::uint64_t>(parallelism.segmentFrames)),
+        onJoin_(parallelism.onJoin),
         spare_(std::move(encoder)) {
     buffer_.reserve(static_cast<std::size_t>(segmentInputFrames(0) * frameSamples_) *
                     static_cast<std::size_t>(encoderChannels_));
@@ -150,7 +151,8 @@ class ParallelMp3Writer final : public AudioWriter {
     oldest->thread.join();
     if (oldest->failure) std::rethrow_exception(oldest->failure);
     guard([&] {
-      if (!assembler_) assembler_.emplace(output_, encoderDelay_, static_cast<int>(frameSamples_));
+      if (!assembler_)
+        assembler_.emplace(output_, encoderDelay_, static_cast<int>(frameSamples_), onJoin_);
       assembler_->add(std::move(oldest->result));
     });
   }
@@ -181,6 +183,7 @@ class ParallelMp3Writer final : public AudioWriter {
   int encoderDelay_;
   std::size_t encoders_;
   std::uint64_t segmentFrames_;
+  std::function<void(std::uint64_t)> onJoin_;
   LameHandle spare_;
 
   std::vector<float> buffer_;  // from encoderStart(nextSegment_) on

@@ -12,10 +12,12 @@ constexpr std::size_t writeSize = 1 << 16;
 
 }  // namespace
 
-StreamAssembler::StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples)
+StreamAssembler::StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples,
+                                 JoinObserver onJoin)
     : output_(output),
       encoderDelay_(encoderDelay),
       frameSamples_(frameSamples),
+      onJoin_(std::move(onJoin)),
       packer_([this](const std::uint8_t* frame, std::size_t size) { writeFrame(frame, size); }) {}
 
 void StreamAssembler::add(EncodedSegment segment) {
@@ -26,6 +28,7 @@ void StreamAssembler::add(EncodedSegment segment) {
     const std::uint64_t join = joinFrame(segment);
     placeHeld(join);
     nextFrame_ = join;
+    if (onJoin_) onJoin_(join);
   }
   trailer_ = segment.trailer;
   held_ = std::move(segment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,9 @@ namespace tonvale::audio::lame {
 // packer raises one only when no such frame exists).
 class StreamAssembler {
  public:
-  StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples);
+  using JoinObserver = std::function<void(std::uint64_t frame)>;
+
+  StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples, JoinObserver onJoin);
 
   void add(EncodedSegment segment);
   // Writes the rest; `sourceFrames` is the number of sample frames encoded.
@@ -39,6 +42,7 @@ class StreamAssembler {
   TemporaryOutput& output_;
   int encoderDelay_;
   int frameSamples_;
+  JoinObserver onJoin_;
   Layer3Packer packer_;
   std::optional<EncodedSegment> held_;
   std::uint64_t nextFrame_ = 0;  // of held_, the first not yet placed

@@ -30,9 +30,10 @@ constexpr int segmentFrames = 24;
 class ParallelismScope {
  public:
   explicit ParallelismScope(Mp3Parallelism wanted) : saved_(mp3Parallelism()) {
+    saved_.encoders = 0;
     setMp3Parallelism(wanted);
   }
-  ~ParallelismScope() { setMp3Parallelism({0, saved_.segmentFrames}); }
+  ~ParallelismScope() { setMp3Parallelism(saved_); }
 
  private:
   Mp3Parallelism saved_;
@@ -141,18 +142,18 @@ struct ErrorPeaks {
   double elsewhere = 0.0;
 };
 
-// The largest sample error near the segment boundaries (every frame the
-// join may fall on, and 10 ms either side) and everywhere else.
-ErrorPeaks errorPeaks(const std::vector<float>& source, const std::vector<float>& decoded) {
-  constexpr int window = 4;  // frames either side where a join may fall
+// The largest sample error within 10 ms of a join and everywhere else. A
+// join at frame n lies where that frame's audio begins in the decoded
+// stream, n frames less the encoder's and the decoder's delay.
+ErrorPeaks errorPeaks(const std::vector<float>& source, const std::vector<float>& decoded,
+                      const std::vector<std::uint64_t>& joins) {
   const auto margin = static_cast<std::int64_t>(rate / 100);
   const auto frames = static_cast<std::int64_t>(source.size() / 2);
   std::vector<bool> near(static_cast<std::size_t>(frames), false);
-  for (std::int64_t boundary = segmentFrames;; boundary += segmentFrames) {
-    const std::int64_t from = (boundary - window) * frameSamples - encoderDelay - margin;
-    const std::int64_t to = (boundary + window + 1) * frameSamples - encoderDelay + margin;
-    if (from >= frames) break;
-    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min(to, frames); ++i) {
+  for (const std::uint64_t join : joins) {
+    const auto at = static_cast<std::int64_t>(join) * frameSamples - encoderDelay;
+    for (std::int64_t i = std::max<std::int64_t>(at - margin, 0); i < std::min(at + margin, frames);
+         ++i) {
       near[static_cast<std::size_t>(i)] = true;
     }
   }
@@ -184,12 +185,20 @@ TEST_P(JoinedMp3, DecodesLikeTheSingleEncoderAtTheSourcesExactLength) {
   const std::string single = folder.file("single.mp3");
   const std::string joined = folder.file("joined.mp3");
   {
-    const ParallelismScope one({1, segmentFrames});
+    const ParallelismScope one({1, segmentFrames, {}});
     encode(single, c.settings, source);
   }
+  std::vector<std::uint64_t> joins;
   {
-    const ParallelismScope two({2, segmentFrames});
+    const ParallelismScope two(
+        {2, segmentFrames, [&joins](std::uint64_t frame) { joins.push_back(frame); }});
     encode(joined, c.settings, source);
+  }
+  // One join per segment boundary that has the few frames of audio after it
+  // that both encoders make, each among those frames.
+  ASSERT_EQ(joins.size(), static_cast<std::size_t>((frames / frameSamples - 6) / segmentFrames));
+  for (std::size_t k = 0; k < joins.size(); ++k) {
+    EXPECT_NEAR(static_cast<double>(joins[k]), static_cast<double>((k + 1) * segmentFrames), 4.0);
   }
   const auto singleAudio = testing::readAllFrames(single);
   const auto joinedAudio = testing::readAllFrames(joined);
@@ -216,7 +225,7 @@ TEST_P(JoinedMp3, DecodesLikeTheSingleEncoderAtTheSourcesExactLength) {
   RecordProperty("joined_snr_db", std::to_string(joinedSnr));
   EXPECT_GT(joinedSnr, singleSnr - 0.2);
 
-  const ErrorPeaks peaks = errorPeaks(source, joinedAudio.samples);
+  const ErrorPeaks peaks = errorPeaks(source, joinedAudio.samples, joins);
   RecordProperty("peak_near_joins", std::to_string(peaks.nearJoins));
   RecordProperty("peak_elsewhere", std::to_string(peaks.elsewhere));
   EXPECT_LE(peaks.nearJoins, peaks.elsewhere);
@@ -274,7 +283,7 @@ TEST_P(JoinedMp3Shape, IsGaplessAndEveryFrameDecodes) {
   const std::int64_t frames = std::int64_t{4} * segmentFrames * 1152 * c.rate / rate + 1001;
   const auto source = testing::musicLikeSamples(c.rate, c.channels, frames);
   {
-    const ParallelismScope two({2, segmentFrames});
+    const ParallelismScope two({2, segmentFrames, {}});
     encode(path, c.settings, source, c.rate, c.channels);
   }
   const auto decoded = testing::readAllFrames(path);
@@ -304,11 +313,11 @@ TEST(JoinedMp3Writer, TakesThePlainPathForAnInputOfOneSegment) {
   const auto source = sweep(segmentFrames * 1152);
   const auto settings = presetSettings(v2);
   {
-    const ParallelismScope one({1, segmentFrames});
+    const ParallelismScope one({1, segmentFrames, {}});
     encode(folder.file("plain.mp3"), settings, source);
   }
   {
-    const ParallelismScope two({2, segmentFrames});
+    const ParallelismScope two({2, segmentFrames, {}});
     encode(folder.file("short.mp3"), settings, source);
   }
   EXPECT_EQ(testing::readFileBytes(folder.file("short.mp3")),
@@ -321,7 +330,7 @@ TEST(JoinedMp3Writer, LeavesNothingWhenClosedInTheMiddle) {
   testing::writeTextFile(path, "the old file");
   const auto source = noise(20 * segmentFrames * 1152);
   {
-    const ParallelismScope two({2, segmentFrames});
+    const ParallelismScope two({2, segmentFrames, {}});
     encode(path, presetSettings(v2), source, rate, 2, false);
   }
   EXPECT_EQ(testing::readFileBytes(path), "the old file");
