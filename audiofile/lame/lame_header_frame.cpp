@@ -41,12 +41,20 @@ std::uint32_t bigEndian32(const std::uint8_t* at) {
 }  // namespace
 
 std::uint16_t lameCrc(std::uint16_t crc, const std::uint8_t* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                           : static_cast<std::uint16_t>(crc >> 1);
+  static const std::array<std::uint16_t, 256> table = [] {
+    std::array<std::uint16_t, 256> entries{};
+    for (std::size_t value = 0; value < entries.size(); ++value) {
+      auto crc = static_cast<std::uint16_t>(value);
+      for (int bit = 0; bit < 8; ++bit) {
+        crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                             : static_cast<std::uint16_t>(crc >> 1);
+      }
+      entries[value] = crc;
     }
+    return entries;
+  }();
+  for (std::size_t i = 0; i < size; ++i) {
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF]);
   }
   return crc;
 }

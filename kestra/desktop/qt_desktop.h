@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
@@ -40,6 +41,9 @@ class QtDesktop : public Desktop {
   [[nodiscard]] WindowSkin& skin() { return skin_; }
 
  private:
+  // Nanoseconds between two frames of the display the window is on.
+  [[nodiscard]] qint64 frameInterval() const;
+
   MainWindow& window_;
   Person& person_;
   std::string programFolder_;
@@ -47,6 +51,7 @@ class QtDesktop : public Desktop {
   ProgressBars bars_;
   WindowSkin skin_;
   SplashScreen splash_;
+  QElapsedTimer sinceEvents_;
 };
 
 }  // namespace tonvale::desktop
