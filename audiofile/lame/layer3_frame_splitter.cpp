@@ -1,5 +1,7 @@
 #include "audiofile/lame/layer3_frame_splitter.h"
 
+#include "audiofile/lame/id3v2_tag.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -40,16 +42,11 @@ void Layer3FrameSplitter::finish() {
 
 bool Layer3FrameSplitter::takeLeadingTag() {
   if (pending_.size() < 10) return false;
-  if (std::memcmp(pending_.data(), "ID3", 3) != 0) return true;
-  // The tag's size is a 28-bit number in four 7-bit bytes, without the
-  // 10-byte header (and a 10-byte footer when flag 0x10 is set).
-  std::size_t size = 10;
-  for (int i = 6; i < 10; ++i)
-    size += static_cast<std::size_t>(pending_[i] & 0x7F) << (7 * (9 - i));
-  if ((pending_[5] & 0x10) != 0) size += 10;
-  if (pending_.size() < size) return false;
-  leadingTag_.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(size));
-  pendingStart_ = size;
+  const auto size = id3v2TagSize(pending_.data(), pending_.size());
+  if (!size) return true;
+  if (pending_.size() < *size) return false;
+  leadingTag_.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*size));
+  pendingStart_ = *size;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "audiofile/lame/id3v2_tag.h"
 #include "audiofile/lame/lame_encoding.h"
 #include "audiofile/lame/stereo_mixdown.h"
 
@@ -15,7 +16,7 @@ class PlainMp3Writer final : public AudioWriter {
       : output_(output),
         lame_(std::move(lame)),
         channels_(channels),
-        audioStart_(output.position()) {}
+        headerAt_(output.position()) {}
 
   void writeFrames(const float* samples, std::size_t frames) override {
     // Bounded pieces keep the int arguments of LAME in range and the buffers
@@ -33,7 +34,7 @@ class PlainMp3Writer final : public AudioWriter {
     checkLameResult(flushEncoder(lame_.get(), encoded_), output_.destination());
     output_.write(encoded_.data(), encoded_.size());
     const std::vector<std::uint8_t> header = lameHeaderFrame(lame_.get());
-    if (!header.empty()) output_.writeAt(header.data(), header.size(), audioStart_);
+    if (!header.empty()) output_.writeAt(header.data(), header.size(), headerAt_);
   }
 
  private:
@@ -45,13 +46,20 @@ class PlainMp3Writer final : public AudioWriter {
     }
     checkLameResult(encodeFrames(lame_.get(), input, frames, std::min(channels_, 2), encoded_),
                     output_.destination());
+    if (!wroteAny_ && !encoded_.empty()) {
+      // An ID3v2 tag LAME writes itself comes first; the header frame follows it.
+      wroteAny_ = true;
+      headerAt_ +=
+          static_cast<long long>(id3v2TagSize(encoded_.data(), encoded_.size()).value_or(0));
+    }
     output_.write(encoded_.data(), encoded_.size());
   }
 
   TemporaryOutput& output_;
   LameHandle lame_;
   int channels_;
-  long long audioStart_;
+  long long headerAt_;  // where the stream's first frame, LAME's header frame, is
+  bool wroteAny_ = false;
   std::vector<unsigned char> encoded_;
   std::vector<float> stereo_;
 };

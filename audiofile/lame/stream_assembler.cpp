@@ -1,6 +1,8 @@
 #include "audiofile/lame/stream_assembler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "audiofile/audio_errors.h"
@@ -80,6 +82,7 @@ void StreamAssembler::finish(std::uint64_t sourceFrames) {
   placeHeld(held_->endFrame());
   held_.reset();
   packer_.finish();
+  if (std::getenv("I13_RAISED")) std::fprintf(stderr, "raised %llu\n", (unsigned long long)packer_.raisedFrames());
   buffer_.insert(buffer_.end(), trailer_.begin(), trailer_.end());
   flushBuffer();
   if (headerFrame_.empty()) return;

@@ -12,6 +12,8 @@
 #include "audiofile/lame/layer3_frame_splitter.h"
 #include "audiofile/mp3_encoder_threads.h"
 #include "audiofile/mp3_presets.h"
+#include "audiofile/mp3_writer.h"
+#include "audiofile/temporary_output.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/temporary_folder.h"
 
@@ -338,6 +340,38 @@ TEST(JoinedMp3Writer, LeavesNothingWhenClosedInTheMiddle) {
                           std::filesystem::directory_iterator()),
             1);
 }
+
+// An ID3v2 tag written before the encoder starts: the header frame must go
+// after it, where the audio starts, on both paths.
+class Mp3AfterTag : public ::testing::TestWithParam<int> {};
+
+TEST_P(Mp3AfterTag, KeepsTheTagAndWritesTheHeaderFrameWhereTheAudioStarts) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("tagged.mp3");
+  const std::int64_t frames = 4 * segmentFrames * frameSamples + 500;
+  const auto source = sweep(frames);
+  // A 40-byte ID3v2.3 tag: a 10-byte header and 30 bytes of padding.
+  std::string tag("ID3\x03\x00\x00\x00\x00\x00\x1E", 10);
+  tag.append(30, '\0');
+  {
+    const ParallelismScope scope({GetParam(), segmentFrames, {}});
+    TemporaryOutput output(path);
+    output.write(tag.data(), tag.size());
+    const auto writer = openMp3Writer(output, presetSettings(v2), rate, 2);
+    writer->writeFrames(source.data(), static_cast<std::size_t>(frames));
+    writer->finish();
+    output.commit();
+  }
+  const std::string bytes = testing::readFileBytes(path);
+  EXPECT_EQ(bytes.substr(0, tag.size()), tag);
+  EXPECT_EQ(bytes.substr(tag.size() + 36, 4), "Xing");
+  const auto decoded = testing::readAllFrames(path);
+  EXPECT_EQ(decoded.length, frames);
+  EXPECT_EQ(decoded.frames(), frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndJoined, Mp3AfterTag, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "Plain" : "Joined"; });
 
 }  // namespace
 }  // namespace tonvale::audio
