@@ -1,8 +1,6 @@
 #include "audiofile/lame/stream_assembler.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "audiofile/audio_errors.h"
@@ -82,7 +80,6 @@ void StreamAssembler::finish(std::uint64_t sourceFrames) {
   placeHeld(held_->endFrame());
   held_.reset();
   packer_.finish();
-  if (std::getenv("I13_RAISED")) std::fprintf(stderr, "raised %llu\n", (unsigned long long)packer_.raisedFrames());
   buffer_.insert(buffer_.end(), trailer_.begin(), trailer_.end());
   flushBuffer();
   if (headerFrame_.empty()) return;
