@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 3 && args[0] == "convert") {
-      if (args.size() > 4) tonvale::audio::setMp3Parallelism({std::stoi(args[4]), 256, {}});
+      if (args.size() > 4)
+        tonvale::audio::setMp3Parallelism(
+            {std::stoi(args[4]), tonvale::audio::Mp3Parallelism{}.segmentFrames, {}});
       convert(args[1], args[2], args.size() > 3 ? std::stoi(args[3]) : 128);
     } else if (args.size() == 3 && args[0] == "material") {
       material(args[1], std::stoi(args[2]));
