@@ -1,7 +1,8 @@
 # Entry points for newcomers and CI. Every target installs what it needs first.
+# The builds are the presets of CMakePresets.json.
 JOBS ?= $(shell nproc)
-BUILD ?= build
-SANITIZE_BUILD ?= build-sanitize
+BUILD := build
+SANITIZE_BUILD := build-sanitize
 
 .PHONY: all setup build build-sanitize test test-normal test-sanitize run format clean
 
@@ -11,12 +12,12 @@ setup:
 	bash scripts/install-deps.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset normal
+	cmake --build --preset normal -j $(JOBS)
 
 build-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTONVALE_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 
 test-normal: build
 	bash scripts/run-tests.sh $(BUILD)

@@ -14,15 +14,6 @@ struct LameCloser {
 };
 using LameHandle = std::unique_ptr<lame_global_flags, LameCloser>;
 
-// Channel modes of Mp3EncoderSettings::channelMode() when the channel count is
-// 2; any other value (the stored default is 100) means LAME's joint stereo. A
-// channel count of 1 always means mono.
-namespace channel_mode {
-inline constexpr int stereo = 1;
-inline constexpr int jointStereo = 2;
-inline constexpr int dualChannel = 3;
-}  // namespace channel_mode
-
 // A LAME encoder set up from `settings` for input of `inputRate` Hz with
 // `inputChannels` (1 or 2) channels, initialised and ready to encode. A preset
 // number found in the preset table wins over the custom values; the output

@@ -4,6 +4,15 @@
 
 namespace tonvale::audio {
 
+// Channel modes of Mp3EncoderSettings::channelMode() when the channel count is
+// 2; any other value (the stored default is 100) means LAME's joint stereo. A
+// channel count of 1 always means mono.
+namespace channel_mode {
+inline constexpr int stereo = 1;
+inline constexpr int jointStereo = 2;
+inline constexpr int dualChannel = 3;
+}  // namespace channel_mode
+
 // The MP3 encoder settings: six properties the converter writes. A preset of 1
 // or more selects an entry of the preset table (mp3_presets.h) and the other
 // properties are not used; 0 or less, or a number the table lacks, means the

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/mp3_choices.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale::cli {
 namespace {

@@ -1,27 +1,53 @@
-# Warnings as errors for our own targets, and the sanitizer switch.
+# Compiler settings of our own targets, and the helpers that declare them.
+
+# Warnings are errors in the project's own builds (the presets switch this
+# on); a packager's build with another compiler must not fail on a warning.
 add_library(tonvale_options INTERFACE)
-target_compile_options(tonvale_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(tonvale_options INTERFACE -Wall -Wextra -Wpedantic)
+if(TONVALE_WARNINGS_AS_ERRORS)
+  target_compile_options(tonvale_options INTERFACE -Werror)
+endif()
 
 if(TONVALE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tonvale_add_library(name SOURCES ... LINK ...): a component library with our
-# warning settings and its folder's parent on the include path, so that
-# headers are included as "component/header.h".
-function(tonvale_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE tonvale_options)
+# Headers are included as "component/header.h" from the repository root, but
+# the root itself is on no include path. Each target sees its own folder, and
+# the folders of the targets it links, through a tree of its own under the
+# build folder that holds one link to its source folder. A target that
+# includes a header of a component it does not link fails to build, so the
+# include lines cannot contradict the dependencies.
+function(tonvale_expose_folder target scope)
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${PROJECT_BINARY_DIR}/include/${target}")
+  set(link "${root}/${folder}")
+  get_filename_component(parent "${link}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${link}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${link}" SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
-# tonvale_add_test(name SOURCES ... LINK ...): a GoogleTest executable
-# registered with CTest.
+# tonvale_add_library(name SOURCES ... LINK ... [PRIVATE_LINK ...]): a
+# component library of the current folder with our warning settings. LINK
+# names the components and libraries its headers use, PRIVATE_LINK those only
+# its sources use.
+function(tonvale_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;PRIVATE_LINK" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  tonvale_expose_folder(${name} PUBLIC)
+  target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK} tonvale_options)
+endfunction()
+
+# tonvale_add_test(name SOURCES ... LINK ...): a GoogleTest executable of the
+# current folder, registered with CTest.
 function(tonvale_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  tonvale_expose_folder(${name} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main tonvale_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audiofile/audio_errors.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio::lame {
 namespace {
@@ -36,9 +37,9 @@ int flushEncoder(lame_global_flags* lame, std::vector<unsigned char>& encoded) {
 
 void checkLameResult(int result, const std::string& destination) {
   if (result < 0) {
-    throwAudioError(audio_error::fileAccess, "The MP3 encoder failed while writing \"" +
-                                                 destination + "\" (LAME error " +
-                                                 std::to_string(result) + ").");
+    throwAudioError(error_number::pathFileAccess, "The MP3 encoder failed while writing \"" +
+                                                      destination + "\" (LAME error " +
+                                                      std::to_string(result) + ").");
   }
 }
 

@@ -168,9 +168,9 @@ class ParallelMp3Writer final : public AudioWriter {
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& error) {
-      throwAudioError(audio_error::fileAccess, "The MP3 encoder's segments for \"" +
-                                                   output_.destination() +
-                                                   "\" could not be joined: " + error.what() + ".");
+      throwAudioError(error_number::pathFileAccess,
+                      "The MP3 encoder's segments for \"" + output_.destination() +
+                          "\" could not be joined: " + error.what() + ".");
     }
   }
 

@@ -52,8 +52,8 @@ EncodedSegment encodeSegment(const SegmentTask& task, LameHandle encoder, int ch
   } catch (const RunTimeError&) {
     throw;
   } catch (const std::runtime_error& error) {
-    throwAudioError(audio_error::fileAccess, "The MP3 encoder failed while writing \"" +
-                                                 destination + "\": " + error.what() + ".");
+    throwAudioError(error_number::pathFileAccess, "The MP3 encoder failed while writing \"" +
+                                                      destination + "\": " + error.what() + ".");
   }
   segment.leadingTag = splitter.leadingTag();
   segment.headerFrame = lameHeaderFrame(encoder.get());

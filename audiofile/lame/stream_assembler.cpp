@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "audiofile/audio_errors.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio::lame {
 namespace {
@@ -90,8 +91,9 @@ void StreamAssembler::finish(std::uint64_t sourceFrames) {
       std::max(0LL, samples - encoderDelay_ - static_cast<long long>(sourceFrames)));
   summary_.seekTable = seekPoints_.table(summary_.streamBytes);
   if (!describeWholeStream(headerFrame_, summary_)) {
-    throwAudioError(audio_error::fileAccess, "The MP3 encoder's header frame for \"" +
-                                                 output_.destination() + "\" was not understood.");
+    throwAudioError(
+        error_number::pathFileAccess,
+        "The MP3 encoder's header frame for \"" + output_.destination() + "\" was not understood.");
   }
   output_.writeAt(headerFrame_.data(), headerFrame_.size(), headerAt_);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 #include "registry/hive_file_backend.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 #include "kestra/ui/main_window.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"

@@ -1,11 +1,11 @@
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QScreen>
 
 #include "kestra/desktop/scene_graph_choice.h"
-#include "kestra/startup/program_identity.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale::desktop {
 namespace {
@@ -17,7 +17,7 @@ std::unique_ptr<QQuickWindow> makeWindow() {
 
 }  // namespace
 
-MainWindow::MainWindow() : window_(makeWindow()) {
+MovieWindow::MovieWindow() : window_(makeWindow()) {
   engine_.setNetworkAccessManagerFactory(&networkFactory_);
   engine_.rootContext()->setContextProperty(QStringLiteral("vars"), variables_.movieView());
   engine_.rootContext()->setContextProperty(QStringLiteral("player"), &commands_);
@@ -36,17 +36,17 @@ MainWindow::MainWindow() : window_(makeWindow()) {
   window_->setColor(Qt::black);
 }
 
-MainWindow::~MainWindow() {
+MovieWindow::~MovieWindow() {
   // The movie's items go before the window that renders them.
   movie_.reset();
 }
 
-void MainWindow::setMovie(std::unique_ptr<QQuickItem> movie) {
+void MovieWindow::setMovie(std::unique_ptr<QQuickItem> movie) {
   movie_ = std::move(movie);
   if (movie_) movie_->setParentItem(window_->contentItem());
 }
 
-void MainWindow::show() {
+void MovieWindow::show() {
   if (const QScreen* screen = window_->screen()) {
     const QRect area = screen->availableGeometry();
     window_->setPosition(area.center() - QPoint(clientWidth / 2, clientHeight / 2));

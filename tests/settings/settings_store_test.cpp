@@ -1,4 +1,4 @@
-#include "kestra/startup/settings_store.h"
+#include "kestra/settings/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kestra/startup/program_identity.h"
-#include "kestra/startup/settings_table.h"
+#include "kestra/settings/program_identity.h"
+#include "kestra/settings/settings_table.h"
 #include "registry/hive_file_backend.h"
 #include "tests/support/temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "kestra/startup/settings_table.h"
+#include "kestra/settings/settings_table.h"
 
 #include <cstdlib>
 #include <fstream>

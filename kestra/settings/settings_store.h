@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 #include "registry/custom_registry.h"
 
 namespace tonvale {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "kestra/startup/settings.h"
+#include "kestra/settings/settings.h"
 
 namespace tonvale {
 

@@ -1,11 +1,11 @@
-#include "kestra/startup/settings_store.h"
+#include "kestra/settings/settings_store.h"
 
 #include <type_traits>
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
-#include "kestra/startup/program_identity.h"
-#include "kestra/startup/settings_table.h"
+#include "kestra/settings/program_identity.h"
+#include "kestra/settings/settings_table.h"
 
 namespace tonvale {
 namespace {
