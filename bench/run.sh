@@ -139,13 +139,16 @@ compare "decode 10 min MP2 192k (mpg123 -w)" \
 if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "window" == *"$ONLY"* ) ]]; then
   mkdir -p "$material/runtime" && chmod 700 "$material/runtime"
   export XDG_RUNTIME_DIR="$material/runtime"
+  # The terminal writes into a folder of its own, so that the window never
+  # finds an output to ask about.
   "$cli" -q --save -b 128 -r 44100 --joint-stereo -o "$out" >/dev/null
+  mkdir -p "$out/cli"
   compare "window 2 min CBR 128 (kestra-cli)" \
     "env KESTRA_CONVERT_AND_QUIT=1 $kestra $material/music-2min.wav" \
-    "$k -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+    "$cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
   compare "window 2 min CBR 128, one core (kestra-cli)" \
     "env KESTRA_CONVERT_AND_QUIT=1 taskset -c 0 $kestra $material/music-2min.wav" \
-    "taskset -c 0 $k -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+    "taskset -c 0 $cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
 fi
 
 if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then

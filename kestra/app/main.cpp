@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
       std::_Exit(EXIT_SUCCESS);
     });
   }
-  // bench/window.sh: convert the files named on the command line once the
-  // window shows, as the movie's Convert button would, and end when the
-  // batch is over.
+  // bench/run.sh: convert the files named on the command line once the
+  // window shows, as the movie's Convert button would (from the event loop,
+  // after the first frame), and end when the batch is over.
   if (std::getenv("KESTRA_CONVERT_AND_QUIT") != nullptr) {
     QObject::connect(
         &program.window().window(), &QQuickWindow::frameSwapped, &program.window().window(),
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
           std::fflush(nullptr);
           std::_Exit(EXIT_SUCCESS);
         },
-        Qt::SingleShotConnection);
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
   try {
     program.start(tonvale::pathsFromArguments(argc, argv));
