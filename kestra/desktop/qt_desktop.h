@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
@@ -43,6 +44,9 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   [[nodiscard]] WindowSkin& skin() { return skin_; }
 
  private:
+  // Nanoseconds between two frames of the display the window is on.
+  [[nodiscard]] qint64 frameInterval() const;
+
   MovieWindow& window_;
   Person& person_;
   std::string programFolder_;
@@ -50,6 +54,7 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   ProgressBars bars_;
   WindowSkin skin_;
   SplashScreen splash_;
+  QElapsedTimer sinceEvents_;
 };
 
 }  // namespace tonvale::desktop
