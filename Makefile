@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 
-.PHONY: all setup build build-sanitize test test-normal test-sanitize run format clean
+RELEASE_BUILD := build-release
+
+.PHONY: all setup build build-sanitize test test-normal test-sanitize run package format clean
 
 all: build
 
@@ -31,8 +33,14 @@ test: test-normal test-sanitize
 run: build
 	bash scripts/run.sh $(BUILD)
 
+# The Debian package, from the Release build with Debian's flags:
+# $(RELEASE_BUILD)/package/tonvale_<version>_<arch>.deb
+package: setup
+	bash scripts/build-release.sh $(RELEASE_BUILD)
+	cmake --build $(RELEASE_BUILD) --target package
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Tonvale
 # Converter need. Safe to run again: packages already present are left alone
-# and apt is not touched at all when nothing is missing.
+# and apt is not touched at all when nothing is missing. With --packaging it
+# also installs the tools that check an installation and the package (CI).
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,18 @@ packages=(
   qml6-module-qtquick-shapes fonts-dejavu-core fonts-liberation
   # a locale that writes numbers with a decimal comma, for the tests
   locales
+  # Wayland: the client library kestra asks the compositor with, Qt's
+  # platform plugin, and Weston's headless backend for the window's test
+  libwayland-dev qt6-wayland weston
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(
+    # the desktop entry's and the metainfo's validators, the package's checker
+    desktop-file-utils appstream lintian
+    # rsvg-convert, for packaging/icons/draw-icon.sh
+    librsvg2-bin
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
