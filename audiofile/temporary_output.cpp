@@ -28,12 +28,7 @@ void syncFolder(const std::filesystem::path& folder) {
 TemporaryOutput::TemporaryOutput(std::string destination) : destination_(std::move(destination)) {
   const std::filesystem::path target(destination_);
   const std::string extension = target.extension().string();
-  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict inside
-  // std::string's operator+ on a chain like "." + stem + ...
-  std::string name = ".";
-  name += target.stem().string();
-  name += ".tonvale-XXXXXX";
-  name += extension;
+  const std::string name = "." + target.stem().string() + ".tonvale-XXXXXX" + extension;
   std::string pattern = (target.parent_path() / name).string();
   descriptor_ = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
   if (descriptor_ < 0) {

@@ -14,7 +14,7 @@ trap cleanup EXIT
 
 socket=tonvale-test
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" \
-  --no-config --idle-time=0 --log="$runtime/weston.log" &
+  --use-pixman --no-config --idle-time=0 --log="$runtime/weston.log" &
 weston_pid=$!
 for _ in $(seq 100); do
   [ -S "$runtime/$socket" ] && break
