@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/progress_renderer.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/startup/main_program.h"
 #include "registry/registry_backend.h"
@@ -19,7 +19,7 @@ namespace tonvale::cli {
 class TerminalConverter {
  public:
   TerminalConverter(std::unique_ptr<registry::RegistryBackend> hive, Player& movie,
-                    Desktop& desktop);
+                    DesktopServices desktop);
   TerminalConverter(const TerminalConverter&) = delete;
   TerminalConverter& operator=(const TerminalConverter&) = delete;
 

@@ -9,7 +9,7 @@
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 
 namespace tonvale {
@@ -25,7 +25,7 @@ using JobRunner = std::function<JobEnding(const OutputFormat& format, const std:
 class BatchDriver : public ProgressReporter {
  public:
   BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-              Desktop& desktop, JobRunner runJob);
+              DesktopServices desktop, JobRunner runJob);
 
   // "startconversion": only while idle. Starts from item 1.
   void start();
@@ -49,7 +49,7 @@ class BatchDriver : public ProgressReporter {
   FileListPanel& listPanel_;
   BatchState& batch_;
   Player& movie_;
-  Desktop& desktop_;
+  DesktopServices desktop_;
   JobRunner runJob_;
   // convertAll is on the stack: a cancelled batch is still unwinding its
   // current job while commands run inside one of its yields.

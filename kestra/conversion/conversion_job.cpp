@@ -15,10 +15,6 @@
 namespace tonvale {
 namespace {
 
-// Classic run-time numbers that only this job needs.
-constexpr int outOfMemory = 7;
-constexpr int internalError = 51;
-
 enum class Outcome { converted, skipped, missingSource, cancelled };
 
 // Whatever escapes the event loop while the job lets it run (the process
@@ -88,12 +84,12 @@ Outcome copyBlocks(const std::string& sourcePath, const std::string& outputPath,
     const auto percent = static_cast<std::int16_t>(roundHalfToEven(written * 100.0 / total));
     letEventLoopRun([&] {
       context.progress.updateProgress(percent);
-      context.desktop.yield();
+      context.session.yield();
     });
     if (written == total) break;
     if (context.batch.isIdle) return Outcome::cancelled;
     letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.desktop.yield();
+      for (int i = 0; i < 4; ++i) context.session.yield();
     });
   }
   writer.commit();
@@ -108,12 +104,12 @@ Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
   if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
-    context.desktop.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
+    context.dialogs.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
                                MessageIcon::warning, programTitle);
     return Outcome::missingSource;
   }
   if (file_system::fileExists(outputPath) &&
-      context.desktop.messageBox(
+      context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
           MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
     return Outcome::skipped;
@@ -127,11 +123,11 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     try {
       file->close();
     } catch (const RunTimeError& error) {
-      if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+      if (reportFailure) showFailureMessage(context.dialogs, error.number(), error.description());
     } catch (const std::exception& error) {
       if (reportFailure)
         showFailureMessage(
-            context.desktop, internalError,
+            context.dialogs, error_number::internalError,
             std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
@@ -156,14 +152,16 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
   } catch (const RunTimeError& error) {
     failure = error;
   } catch (const std::bad_alloc&) {
-    failure = RunTimeError(outOfMemory, "Out of memory while converting " + sourcePath +
-                                            ". The file was not converted.");
+    failure =
+        RunTimeError(error_number::outOfMemory, "Out of memory while converting " + sourcePath +
+                                                    ". The file was not converted.");
   } catch (const std::exception& error) {
-    failure = RunTimeError(internalError, "Internal error while converting " + sourcePath + ": " +
-                                              error.what() + ". The file was not converted.");
+    failure = RunTimeError(error_number::internalError, "Internal error while converting " +
+                                                            sourcePath + ": " + error.what() +
+                                                            ". The file was not converted.");
   }
   closeBoth(context, true);
-  if (failure) showFailureMessage(context.desktop, failure->number(), failure->description());
+  if (failure) showFailureMessage(context.dialogs, failure->number(), failure->description());
   if (outcome == Outcome::cancelled) return JobEnding::cancelled;
   ++context.batch.convertIndex;
   return JobEnding::finished;
