@@ -29,7 +29,9 @@ echo "check-install: the installed kestra-cli converts a sample"
 "$build_dir/cli/kestra-sample-tone" "$scratch/work/sample.wav"
 run_isolated "$root/usr/bin/kestra-cli" -q -y "$scratch/work/sample.wav"
 [ -s "$scratch/work/sample.mp3" ] || { echo "check-install: no sample.mp3" >&2; exit 1; }
-run_isolated "$root/usr/bin/kestra-cli" -q -y "$scratch/work/sample.mp3"
+mkdir "$scratch/work/decoded"
+run_isolated "$root/usr/bin/kestra-cli" -q -o "$scratch/work/decoded" "$scratch/work/sample.mp3"
+[ -s "$scratch/work/decoded/sample.wav" ] || { echo "check-install: no decoded sample.wav" >&2; exit 1; }
 echo "check-install: sample.wav -> $(stat -c %s "$scratch/work/sample.mp3") bytes of MP3 -> WAV"
 
 echo "check-install: the installed kestra draws its first frame offscreen"

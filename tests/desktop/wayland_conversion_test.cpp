@@ -14,7 +14,7 @@
 #include "tests/desktop/movie_driver.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
-#include "tests/desktop/wav_material.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -34,7 +34,7 @@ TEST(WaylandWindow, StartsConvertsAFileAndQuits) {
 
   TemporaryFolder folder;
   const std::string source = folder.file("tone.wav");
-  tonvale::testing::writeToneWav(source, 2.0);
+  tonvale::testing::writeToneWav(source, 44100, 2, 2 * 44100);  // two seconds
   ScriptedPerson person;
   {
     DesktopProgram program(person, TONVALE_MOVIE_FOLDER, folder.file("registry.reg"),
