@@ -28,7 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # From dpkg-shlibdeps: the libraries kestra and kestra-cli link...
 for library in libc6 libstdc++6 libqt6quick6 libqt6widgets6 libmp3lame0 libmpg123-0 libsndfile1; do
-  grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+  grep -qE "(^|, )${library//+/\\+}( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 # ...and the QML modules the movie imports, which no linker sees.
 for module in qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates \
@@ -38,8 +38,11 @@ done
 grep -q qt6-wayland <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland"
 
 # Files: what must be there...
-dpkg-deb -c "$deb" | awk '{ print substr($1, 1, 1), $1, $6, $8 }' >"$scratch/listing"
-sed -n 's/^[-l] [^ ]* \.\([^ ]*\).*/\1/p' "$scratch/listing" | sort >"$scratch/files"
+# One line a file: type, mode, owner, path [-> target].
+dpkg-deb -c "$deb" |
+  awk '{ line = substr($1, 1, 1) " " $1 " " $2 " " $6; if ($7 == "->") line = line " -> " $8; print line }' \
+  >"$scratch/listing"
+sed -n 's/^[-l] [^ ]* [^ ]* \.\([^ ]*\).*/\1/p' "$scratch/listing" | sort >"$scratch/files"
 required=(
   /usr/bin/kestra /usr/bin/kestra-cli
   /usr/lib/tonvale/kestra /usr/lib/tonvale/install /usr/lib/tonvale/Corvane.qml
@@ -67,7 +70,7 @@ done
 grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|nemo|file-manager))/' \
   "$scratch/files" >"$scratch/stray" || true
 [ ! -s "$scratch/stray" ] || fail "files outside the program's places: $(tr '\n' ' ' <"$scratch/stray")"
-grep -q '^l [^ ]* \./usr/bin/kestra -> \.\./lib/tonvale/kestra$' "$scratch/listing" ||
+grep -q '^l [^ ]* [^ ]* \./usr/bin/kestra -> \.\./lib/tonvale/kestra$' "$scratch/listing" ||
   fail "/usr/bin/kestra is no link to ../lib/tonvale/kestra: $(grep '/usr/bin/kestra ' "$scratch/listing")"
 for program in ./usr/bin/kestra-cli ./usr/lib/tonvale/kestra ./usr/lib/tonvale/install; do
   grep -q "^- -rwxr-xr-x root/root $program\$" "$scratch/listing" ||
