@@ -3,10 +3,16 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 
+<<<<<<< HEAD
 RELEASE_BUILD := build-release
 
 .PHONY: all setup build build-sanitize test test-normal test-sanitize run package format clean
+=======
+.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
+>>>>>>> main
 
 all: build
 
@@ -30,6 +36,12 @@ test-sanitize: build-sanitize
 # The whole suite, once in the normal build and once under the sanitizers.
 test: test-normal test-sanitize
 
+# Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer
+# (the fuzz preset, in $(FUZZ_BUILD)).
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
+
 run: build
 	bash scripts/run.sh $(BUILD)
 
@@ -43,4 +55,8 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
+<<<<<<< HEAD
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
+=======
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+>>>>>>> main

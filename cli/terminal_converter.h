@@ -30,6 +30,8 @@ class TerminalConverter {
   // Where the movie's commands go.
   [[nodiscard]] PlayerEvents& events() { return program_.window().events(); }
   [[nodiscard]] std::size_t fileCount() const { return program_.window().fileList().count(); }
+  // Whether "quit" stored the settings.
+  [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
   // The file the running batch converts; nothing between batches.
   [[nodiscard]] std::optional<FileInProgress> fileInProgress() const;
 

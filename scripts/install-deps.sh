@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Tonvale
 # Converter need. Safe to run again: packages already present are left alone
-# and apt is not touched at all when nothing is missing. With --packaging it
-# also installs the tools that check an installation and the package (CI).
+# and apt is not touched at all when nothing is missing.
+#   scripts/install-deps.sh              the build, the tests and the programs
+#   scripts/install-deps.sh fuzz         and also clang with libFuzzer (make fuzz)
+#   scripts/install-deps.sh --packaging  and also the tools that check an
+#                                        installation and the package (CI)
 set -euo pipefail
 
 packages=(
   # build and test
   build-essential cmake pkg-config googletest libgtest-dev clang-format
   # codecs
-  libsndfile1-dev libmp3lame-dev libmpg123-dev
+  libsndfile1-dev libmp3lame-dev libmpg123-dev libsoxr-dev
   # terminal front end
   libcli11-dev
   # Qt host, the movie and the installer window
@@ -20,14 +23,21 @@ packages=(
   qml6-module-qtquick-shapes fonts-dejavu-core fonts-liberation
   # a locale that writes numbers with a decimal comma, for the tests
   locales
+  # the file-manager entries: MIME and desktop databases, and the tools the
+  # tests check the entries with
+  shared-mime-info desktop-file-utils libglib2.0-bin
   # Wayland: the client library kestra asks the compositor with, Qt's
   # platform plugin, and Weston's headless backend for the window's test
   libwayland-dev qt6-wayland weston
 )
+if [ "${1:-}" = fuzz ]; then
+  # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+  packages+=(clang libclang-rt-14-dev)
+fi
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(
-    # the desktop entry's and the metainfo's validators, the package's checker
-    desktop-file-utils appstream lintian
+    # the metainfo's validator and the package's checker
+    appstream lintian
     # rsvg-convert, for packaging/icons/draw-icon.sh
     librsvg2-bin
   )

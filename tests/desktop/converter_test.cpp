@@ -20,6 +20,7 @@
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -253,11 +254,11 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
   check(variable("_root.mp3Sampling") == "1", "11.025 kHz chosen");
 
-  // WAV: CD quality and no normalisation.
+  // WAV: CD quality and normalisation, both off at a first start.
   check(movie.click("tab2"), "wav tab");
   check(movie.click("wavCdRadio"), "cd quality");
-  check(movie.click("normalizeSwitch"), "normalise off");
-  check(variable("_root.wavNormalize") == "false", "normalise written");
+  check(movie.click("normalizeSwitch"), "normalise on");
+  check(variable("_root.wavNormalize") == "true", "normalise written");
 
   check(movie.click("sheetCloseButton"), "close options");
   check(movie.click("quitButton"), "quit");
@@ -295,13 +296,53 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_FALSE(stored.mainDecodeInSameFolder);
   EXPECT_EQ(stored.mainDecodePath, folder + "/out");
   EXPECT_TRUE(stored.wavDecodeToCD);
-  EXPECT_FALSE(stored.wavNormalize);
+  EXPECT_TRUE(stored.wavNormalize);
   EXPECT_EQ(stored.wavNormalizeValue, 100);
   EXPECT_EQ(stored.mp3PresetType, 0);
   EXPECT_EQ(stored.mp3SamplingFreq, 1);
   EXPECT_EQ(stored.mp3ChannelMode, 1);
-  EXPECT_EQ(stored.mp3Encoderquality, 8);
+  EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
+}
+
+// Tells the parent of a death test every message the program shows, past
+// the file size limit that stands for a full disk.
+struct TellingPerson : ScriptedPerson {
+  const testing::FileSizeLimit* limit = nullptr;
+  MessageAnswer answerMessage(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                              const std::string& caption) override {
+    const auto tell = [&] {
+      std::fprintf(stderr, "message: %s\n", text.c_str());
+      std::fflush(stderr);
+    };
+    if (limit != nullptr) {
+      limit->whileLifted(tell);
+    } else {
+      tell();
+    }
+    return ScriptedPerson::answerMessage(text, buttons, icon, caption);
+  }
+};
+
+void quitOnAFullDisk(const std::string& hivePath, const std::string& lockPath) {
+  TellingPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({});
+  MovieDriver movie(program.window().window(), *program.window().movie());
+  const testing::FileSizeLimit fullDisk(16);
+  person.limit = &fullDisk;
+  if (!movie.click("quitButton")) fail("quit");
+  fail("the program did not end on quit");
+}
+
+// The hive's writes fail silently; the program tells at quit that the
+// settings were not saved rather than ending as if they were.
+TEST(ConverterDeathTest, QuitTellsWhenTheSettingsCouldNotBeSaved) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  EXPECT_EXIT(quitOnAFullDisk(folder + "/registry.reg", folder + "/kestra.lock"),
+              ::testing::ExitedWithCode(0), "message: The settings could not be saved \\(");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
 }
 
 TEST(ConverterDeathTest, ASecondCopyEndsSilentlyWithoutAWindow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 #include "kestra/settings/program_identity.h"
 #include "registry/hive_file_backend.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
 #include "tests/support/temporary_folder.h"
@@ -101,6 +104,67 @@ TEST_F(MainProgramTest, ASecondCopyEndsSilentlyWithoutWindowOrList) {
   EXPECT_EQ(program->window().fileList().count(), 0u);
 }
 
+// Stands in for the local socket: answers a later start as a running copy
+// would, and keeps the receiver the program hands it.
+class ScriptedHandoff : public InstanceHandoff {
+ public:
+  Outcome outcome = Outcome::firstCopy;
+  std::vector<std::vector<std::string>> offered;
+  Receiver receiver;
+
+  Outcome handOver(const std::vector<std::string>& paths) override {
+    offered.push_back(paths);
+    return outcome;
+  }
+  void receive(Receiver newReceiver) override { receiver = std::move(newReceiver); }
+};
+
+class HandoffTest : public MainProgramTest {
+ protected:
+  ScriptedHandoff handoff;
+  void SetUp() override {
+    MainProgramTest::SetUp();
+    program = std::make_unique<MainProgram>(*backend, movie, desktop, &handoff);
+    movie.events = &program->window().events();
+  }
+};
+
+TEST_F(HandoffTest, FilesGoToTheRunningCopyAndThisStartEndsWithoutWindow) {
+  handoff.outcome = InstanceHandoff::Outcome::handedOver;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  EXPECT_EQ(handoff.offered, (std::vector<std::vector<std::string>>{{"/m/a.mp3", "/m/b c.wav"}}));
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(windowShown, 0);
+  EXPECT_TRUE(movie.loadedMovies.empty());
+}
+
+TEST_F(HandoffTest, ARunningCopyThatDoesNotAnswerIsReportedWithTheFiles) {
+  handoff.outcome = InstanceHandoff::Outcome::notAnswering;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("did not answer"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].text.find("\n/m/a.mp3\n/m/b c.wav\n"), std::string::npos);
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::warning);
+  EXPECT_EQ(windowShown, 0);
+}
+
+TEST_F(HandoffTest, AStartWithoutFilesOffersNothing) {
+  desktop.otherCopyRunning = true;
+  EXPECT_THROW(start({}), ProcessEnded);
+  EXPECT_TRUE(handoff.offered.empty());
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(HandoffTest, TheFirstCopyAppendsHandedFilesOnceAndSendsTheList) {
+  start({"/m/a.mp3"});
+  ASSERT_TRUE(handoff.receiver);
+
+  handoff.receiver({"/m/b.wav", "/m/a.mp3", "/m/c.mp2"});
+
+  EXPECT_EQ(program->window().fileList().count(), 3u);
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/a.mp3|/m/b.wav|/m/c.mp2");
+}
+
 TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfter) {
   start({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
   EXPECT_EQ(windowShown, 1);
@@ -134,6 +198,29 @@ TEST_F(MainProgramTest, StoredOutputSettingsAreShownAndUsedByTheFirstConversion)
   EXPECT_FALSE(std::filesystem::exists(music.file("a.mp3")));
 }
 
+TEST_F(MainProgramTest, StoredWavOptionsAndEncoderQualityAreShownAndUsed) {
+  store("wavDecodeToCD", "True");
+  store("wavNormalize", "True");
+  store("wavNormalizeValue", "50");
+  store("mp3Encoderquality", "9");
+  testing::writeThroughAudioFile(music.file("voice.mp3"), 22050, 1,
+                                 testing::musicLikeSamples(22050, 1, 22050));
+  start({music.file("voice.mp3")});
+  EXPECT_EQ(movie.lastSet("_root.wavAsOriginal"), "false");
+  EXPECT_EQ(movie.lastSet("_root.wavNormalize"), "true");
+  EXPECT_EQ(movie.lastSet("_root.wavNormalizeValue"), "50");
+  EXPECT_EQ(movie.lastSet("_root.mp3EncoderQuality"), "9");
+
+  movie.raise("startconversion");
+
+  const auto wav = testing::readAllFrames(music.file("voice.wav"));
+  EXPECT_EQ(wav.rate, 44100);
+  EXPECT_EQ(wav.channels, 2);
+  float peak = 0;
+  for (const float sample : wav.samples) peak = std::max(peak, std::fabs(sample));
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
 TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutput) {
   testing::writeToneWav(music.file("long.wav"), 44100, 2, 44100 * 4);
   start({music.file("long.wav")});
@@ -157,8 +244,8 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   EXPECT_EQ(filesIn(music.path()), (std::set<std::string>{"long.wav"}));
   const std::pair<const char*, const char*> expected[] = {
       {"mainDecodeInSameFolder", "True"},
-      {"wavDecodeToCD", "True"},
-      {"wavNormalize", "True"},
+      {"wavDecodeToCD", "False"},
+      {"wavNormalize", "False"},
       {"wavNormalizeValue", "100"},
       {"mp3PresetType", "0"},
       {"mp3SamplingFreq", "7"},
@@ -168,6 +255,26 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(storedValue(name), value) << name;
   EXPECT_NE(storedValue("mainDecodePath"), "<missing>");
+}
+
+// A quit whose settings the hive did not take (here a full disk) says so
+// before the program ends; the next start finds the settings saved before.
+TEST_F(MainProgramTest, QuitTellsWhenTheSettingsCouldNotBeStored) {
+  store("mp3BitRateQuality", "8");
+  start({});
+  movie.movieWrites("_root.mp3CurrentBitrate", "11");
+  movie.raise("mp3optionupdated");
+  {
+    const testing::FileSizeLimit fullDisk(16);
+    EXPECT_THROW(movie.raise("quit"), ProcessEnded);
+  }
+  ASSERT_FALSE(desktop.messages.empty());
+  const testing::ShownMessage& shown = desktop.messages.back();
+  EXPECT_TRUE(shown.text.starts_with("The settings could not be saved (")) << shown.text;
+  EXPECT_NE(shown.text.find("mp3BitRateQuality"), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.buttons, MessageButtons::ok);
+  EXPECT_EQ(shown.caption, "Tonvale Converter");
+  EXPECT_EQ(storedValue("mp3BitRateQuality"), "8");
 }
 
 }  // namespace
