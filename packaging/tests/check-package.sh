@@ -67,7 +67,7 @@ done
 # install, which would hide the system's own), nothing outside our folders.
 [ "$(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')" = "/usr/bin/kestra /usr/bin/kestra-cli " ] ||
   fail "the PATH gets: $(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')"
-grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|nemo|file-manager))/' \
+grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|nemo|file-manager|mime/packages))/' \
   "$scratch/files" >"$scratch/stray" || true
 [ ! -s "$scratch/stray" ] || fail "files outside the program's places: $(tr '\n' ' ' <"$scratch/stray")"
 grep -q '^l [^ ]* [^ ]* \./usr/bin/kestra -> \.\./lib/tonvale/kestra$' "$scratch/listing" ||
