@@ -67,7 +67,7 @@ done
 # install, which would hide the system's own), nothing outside our folders.
 [ "$(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')" = "/usr/bin/kestra /usr/bin/kestra-cli " ] ||
   fail "the PATH gets: $(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')"
-grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|nemo|file-manager|mime/packages))/' \
+grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|kservices5|nemo|file-manager|mime/packages))/' \
   "$scratch/files" >"$scratch/stray" || true
 [ ! -s "$scratch/stray" ] || fail "files outside the program's places: $(tr '\n' ' ' <"$scratch/stray")"
 grep -q '^l [^ ]* [^ ]* \./usr/bin/kestra -> \.\./lib/tonvale/kestra$' "$scratch/listing" ||
@@ -76,7 +76,8 @@ for program in ./usr/bin/kestra-cli ./usr/lib/tonvale/kestra ./usr/lib/tonvale/i
   grep -q "^- -rwxr-xr-x root/root $program\$" "$scratch/listing" ||
     fail "$program is not an executable of root: $(grep " $program\$" "$scratch/listing")"
 done
-if grep -E '^- -..x.* \./usr/share/' "$scratch/listing"; then
+# (Dolphin runs a service menu only when it is executable.)
+if grep -E '^- -..x.* \./usr/share/' "$scratch/listing" | grep -vE '/(servicemenus|ServiceMenus)/'; then
   fail "executable files under share/"
 fi
 
