@@ -6,7 +6,13 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
+<<<<<<< HEAD
+RELEASE_BUILD := build-release
+
+.PHONY: all setup build build-sanitize test test-normal test-sanitize run package format clean
+=======
 .PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
+>>>>>>> main
 
 all: build
 
@@ -39,8 +45,18 @@ fuzz:
 run: build
 	bash scripts/run.sh $(BUILD)
 
+# The Debian package, from the Release build with Debian's flags:
+# $(RELEASE_BUILD)/package/tonvale_<version>_<arch>.deb
+package: setup
+	bash scripts/build-release.sh $(RELEASE_BUILD)
+	cmake --build $(RELEASE_BUILD) --target package
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
+<<<<<<< HEAD
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
+=======
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+>>>>>>> main

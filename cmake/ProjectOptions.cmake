@@ -7,6 +7,14 @@ target_compile_options(tonvale_options INTERFACE -Wall -Wextra -Wpedantic)
 if(TONVALE_WARNINGS_AS_ERRORS)
   target_compile_options(tonvale_options INTERFACE -Werror)
 endif()
+# GCC 12 reports overlapping copies inside std::string's operator+ on a
+# chain such as "." + name + ext once it inlines them at -O3: a known false
+# -Wrestrict inside the standard library (gone in GCC 13), not a fault of
+# ours. Only that compiler goes without the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tonvale_options INTERFACE -Wno-restrict)
+endif()
 
 if(TONVALE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -2,8 +2,10 @@
 # Installs the Debian packages that building, testing and running Tonvale
 # Converter need. Safe to run again: packages already present are left alone
 # and apt is not touched at all when nothing is missing.
-#   scripts/install-deps.sh          the build, the tests and the programs
-#   scripts/install-deps.sh fuzz     and also clang with libFuzzer (make fuzz)
+#   scripts/install-deps.sh              the build, the tests and the programs
+#   scripts/install-deps.sh fuzz         and also clang with libFuzzer (make fuzz)
+#   scripts/install-deps.sh --packaging  and also the tools that check an
+#                                        installation and the package (CI)
 set -euo pipefail
 
 packages=(
@@ -24,10 +26,21 @@ packages=(
   # the file-manager entries: MIME and desktop databases, and the tools the
   # tests check the entries with
   shared-mime-info desktop-file-utils libglib2.0-bin
+  # Wayland: the client library kestra asks the compositor with, Qt's
+  # platform plugin, and Weston's headless backend for the window's test
+  libwayland-dev qt6-wayland weston
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(
+    # the metainfo's validator and the package's checker
+    appstream lintian
+    # rsvg-convert, for packaging/icons/draw-icon.sh
+    librsvg2-bin
+  )
 fi
 
 missing=()

@@ -19,4 +19,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset DISPLAY WAYLAND_DISPLAY
 
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
+# The package's test (label "package") builds the whole package; .ci/run runs
+# it in the Release build.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600 -LE package

@@ -11,12 +11,18 @@
 #include "kestra/conversion/failure_message.h"
 #include "kestra/desktop/desktop_program.h"
 #include "kestra/desktop/qt_person.h"
+#include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
 #include "registry/hive_file_backend.h"
 
 int main(int argc, char** argv) {
+  tonvale::desktop::WaylandTextInputGuard textInputGuard(argc, argv);
   QApplication application(argc, argv);
+  textInputGuard.qtStarted();
   QApplication::setApplicationName(QStringLiteral("kestra"));
+  // The desktop entry's id: Wayland compositors find the icon and the
+  // menu entry of the window through it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TONVALE_DESKTOP_ID));
 
   tonvale::desktop::QtPerson person;
   tonvale::desktop::DesktopProgram program(person,
