@@ -29,6 +29,6 @@ inline constexpr const char* entryFileBase = "tonvale-convert";
 inline constexpr const char* thunarUniqueId = "tonvale-convert-1e8753d1";
 
 // The converter's application entry (desktop file id without ".desktop").
-inline constexpr const char* applicationId = "net.tonvale.Kestra";
+inline constexpr const char* applicationId = "org.tonvale.Converter";
 
 }  // namespace tonvale::install::filemanager

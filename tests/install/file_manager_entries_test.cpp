@@ -85,7 +85,7 @@ const ExpectedEntry expectedEntries[] = {
     {".config/caja/scripts/Convert to ....", true, "", "", ""},
     {".local/share/file-manager/actions/tonvale-convert.desktop", false, "X-Action-Profile convert",
      "Basenames", "*.mp3;*.mp2;*.mp1;*.mpg;*.wav;"},
-    {".local/share/applications/net.tonvale.Kestra.desktop", false, "Desktop Entry", "Type",
+    {".local/share/applications/org.tonvale.Converter.desktop", false, "Desktop Entry", "Type",
      "Application"},
     {".local/share/mime/packages/tonvale-convert-mp1.xml", false, "", "", ""},
 };
@@ -123,7 +123,7 @@ TEST(FileManagerEntries, ApplicationEntryIsValid) {
   (void)fm::installEntries(contextFor(makeRecorder(user)), fm::runTool);
   ASSERT_TRUE(toolExists("desktop-file-validate")) << "scripts/install-deps.sh installs it";
   EXPECT_TRUE(fm::runTool({"desktop-file-validate",
-                           user.path(".local/share/applications/net.tonvale.Kestra.desktop")}));
+                           user.path(".local/share/applications/org.tonvale.Converter.desktop")}));
 }
 
 TEST(FileManagerEntries, MakesMp1FilesMpegAudio) {
@@ -185,7 +185,7 @@ TEST(FileManagerEntries, EveryFileReachesTheConverterAsOneArgument) {
 
   ASSERT_TRUE(toolExists("gio"));
   EXPECT_TRUE(fm::runTool({"gio", "launch",
-                           user.path(".local/share/applications/net.tonvale.Kestra.desktop"),
+                           user.path(".local/share/applications/org.tonvale.Converter.desktop"),
                            files[0], files[1]}));
   EXPECT_EQ(recordedArguments(kestra), files);
 }
