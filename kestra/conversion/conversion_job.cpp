@@ -19,8 +19,6 @@ namespace {
 constexpr int outOfMemory = 7;
 constexpr int internalError = 51;
 
-enum class Outcome { converted, skipped, missingSource, cancelled };
-
 // Whatever escapes the event loop while the job lets it run (the process
 // ending in the middle of a batch, for instance) is not a failure of the
 // job: the job closes its files and lets it travel on.
@@ -51,8 +49,8 @@ void letEventLoopRun(Call&& call) {
 // Copies the source into the output block by block. The output becomes
 // visible only through the commit at the end; every other way out of here
 // leaves the destination as it was.
-Outcome copyBlocks(const std::string& sourcePath, const std::string& outputPath,
-                   ConversionContext& context) {
+OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputPath,
+                       ConversionContext& context) {
   audio::AudioFile& reader = context.audioRead;
   audio::AudioFile& writer = context.audioWrite;
   reader.openForReading(sourcePath, 0, 1);
@@ -91,33 +89,39 @@ Outcome copyBlocks(const std::string& sourcePath, const std::string& outputPath,
       context.desktop.yield();
     });
     if (written == total) break;
-    if (context.batch.isIdle) return Outcome::cancelled;
+    if (context.batch.isIdle) return OutcomeKind::cancelled;
     letEventLoopRun([&] {
       for (int i = 0; i < 4; ++i) context.desktop.yield();
     });
   }
   writer.commit();
-  return Outcome::converted;
+  return OutcomeKind::converted;
 }
 
-Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
-               ConversionContext& context) {
+// Fills in the outcome's kind and, for a missing source, the message shown.
+void runJob(const OutputFormat& format, const std::string& sourcePath, ConversionContext& context,
+            FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
   context.job = {sourcePath, outputPath};
+  outcome.output = outputPath;
   if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
-    context.desktop.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
-                               MessageIcon::warning, programTitle);
-    return Outcome::missingSource;
+    outcome.kind = OutcomeKind::missing;
+    outcome.error = "This file " + sourcePath + " can't found ";
+    context.desktop.messageBox(outcome.error, MessageButtons::ok, MessageIcon::warning,
+                               programTitle);
+    return;
   }
   if (file_system::fileExists(outputPath) &&
       context.desktop.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
-          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
-    return Outcome::skipped;
-  return copyBlocks(sourcePath, outputPath, context);
+          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes) {
+    outcome.kind = OutcomeKind::kept;
+    return;
+  }
+  outcome.kind = copyBlocks(sourcePath, outputPath, context);
 }
 
 // An uncommitted writer discards its temporary file here. A failure to close
@@ -139,17 +143,19 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
 
 }  // namespace
 
-JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
-                      ConversionContext& context) {
+FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePath,
+                        ConversionContext& context) {
   // Every failure of the job, the ones while it prepares the writer and the
   // output path included, is shown and ends the job as finished, so that the
   // batch goes on with the next file. The files are closed before the
   // message shows: the temporary output must not outlive a quit while the
   // message waits.
-  Outcome outcome = Outcome::converted;
+  FileOutcome outcome;
+  outcome.kind = OutcomeKind::failed;
+  outcome.source = sourcePath;
   std::optional<RunTimeError> failure;
   try {
-    outcome = runJob(format, sourcePath, context);
+    runJob(format, sourcePath, context, outcome);
   } catch (const EventLoopEscape& escape) {
     closeBoth(context, false);
     std::rethrow_exception(escape.error);
@@ -163,10 +169,13 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
                                               error.what() + ". The file was not converted.");
   }
   closeBoth(context, true);
-  if (failure) showFailureMessage(context.desktop, failure->number(), failure->description());
-  if (outcome == Outcome::cancelled) return JobEnding::cancelled;
-  ++context.batch.convertIndex;
-  return JobEnding::finished;
+  if (failure) {
+    outcome.kind = OutcomeKind::failed;
+    outcome.error = failureMessageText(failure->number(), failure->description());
+    showFailureMessage(context.desktop, failure->number(), failure->description());
+  }
+  if (outcome.kind != OutcomeKind::cancelled) ++context.batch.convertIndex;
+  return outcome;
 }
 
 }  // namespace tonvale

@@ -47,6 +47,9 @@ void MainProgram::loadSettings() {
   settings_ = settingsStore_.read();
   window_.load();
   applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_);
+  // The line the load showed described the encoder before the stored
+  // settings reached it.
+  window_.options().sendEncoderLine();
 }
 
 }  // namespace tonvale

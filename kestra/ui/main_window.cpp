@@ -30,6 +30,7 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
       desktop_(desktop),
       listPanel_(list_, movie, desktop),
       options_(settings, encoderSettings, audio_, movie, desktop),
+      outcomeView_(list_, movie),
       driver_(list_, listPanel_, batch_, movie, desktop,
               [this](const OutputFormat& format, const std::string& path) {
                 return runJob(format, path);
@@ -43,7 +44,9 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
           .desktop = desktop,
           .saveSettings = [this] { saveSettings(); },
           .dragWindow = [this] { dragWindow(); },
-      }) {}
+      }) {
+  driver_.addListener(outcomeView_);
+}
 
 void MainWindow::load() {
   if (desktop_.anotherCopyRunning()) desktop_.endProcess();
@@ -76,7 +79,7 @@ void MainWindow::dragWindow() {
   desktop_.startWindowDrag();
 }
 
-JobEnding MainWindow::runJob(const OutputFormat& format, const std::string& path) {
+FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
   ConversionContext context{desktop_, settings_, *audio_.read, *audio_.write,
                             batch_,   driver_,   job_};
   return convertFile(format, path, context);

@@ -32,17 +32,18 @@ struct ChunkedJobs {
   std::vector<std::int16_t> chunkPercents{50, 100};
   std::vector<std::pair<std::string, std::string>> runs;  // path, output extension
 
-  JobEnding operator()(const OutputFormat& format, const std::string& path) {
+  FileOutcome operator()(const OutputFormat& format, const std::string& path) {
     runs.emplace_back(path, std::string(format.extension));
     for (const std::int16_t percent : chunkPercents) {
       progress->updateProgress(percent);
       desktop.yield();
       if (percent == 100) break;
-      if (batch.isIdle) return JobEnding::cancelled;
+      if (batch.isIdle)
+        return {.kind = OutcomeKind::cancelled, .source = path, .output = {}, .error = {}};
       for (int i = 0; i < 4; ++i) desktop.yield();
     }
     ++batch.convertIndex;
-    return JobEnding::finished;
+    return {.kind = OutcomeKind::converted, .source = path, .output = {}, .error = {}};
   }
 };
 

@@ -180,20 +180,24 @@ TEST(Converter, AFailureNoHandlerCaughtIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(converter.list().count(), 1u);
 }
 
-TEST(Converter, DroppedWavAndMp3FilesAreListedOtherFilesAreNot) {
+TEST(Converter, DroppedFilesOfTheFiveKindsAreListedAndShownAtOnceOtherFilesAreNot) {
   TemporaryFolder folder;
   Converter converter(folder);
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/m/dropped.wav"), QUrl::fromLocalFile("/m/dropped.mp2"),
-                QUrl::fromLocalFile("/m/LOUD.MP3")});
+  data.setUrls({QUrl::fromLocalFile("/m/dropped.wav"), QUrl::fromLocalFile("/m/notes.txt"),
+                QUrl::fromLocalFile("/m/dropped.mp2"), QUrl::fromLocalFile("/m/LOUD.MP3")});
   QQuickWindow& window = converter.program.window().window();
   QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &enter);
   QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &drop);
-  ASSERT_EQ(converter.list().count(), 2u);
+  ASSERT_EQ(converter.list().count(), 3u);
   EXPECT_EQ(converter.list().at(1), "/m/dropped.wav");
-  EXPECT_EQ(converter.list().at(2), "/m/LOUD.MP3");
+  EXPECT_EQ(converter.list().at(2), "/m/dropped.mp2");
+  EXPECT_EQ(converter.list().at(3), "/m/LOUD.MP3");
+  // the movie is told at once, so the rows and the Convert button show
+  EXPECT_EQ(converter.program.player().getVariable("_root.mainData.fileString"),
+            "/m/dropped.wav|/m/dropped.mp2|/m/LOUD.MP3");
 }
 
 TEST(Converter, ARightButtonPressOnTheMovieIsSwallowed) {
@@ -251,7 +255,7 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.focusAndPress("channelBox", Qt::Key_Down), "channels");
   check(variable("_root.mp3ChannelMode") == "1", "stereo chosen");
   check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
-  check(variable("_root.mp3Sampling") == "1", "11.025 kHz chosen");
+  check(variable("_root.mp3Sampling") == "8", "48 kHz chosen after the first start's 44.1 kHz");
 
   // WAV: CD quality and no normalisation.
   check(movie.click("tab2"), "wav tab");
@@ -298,7 +302,7 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_FALSE(stored.wavNormalize);
   EXPECT_EQ(stored.wavNormalizeValue, 100);
   EXPECT_EQ(stored.mp3PresetType, 0);
-  EXPECT_EQ(stored.mp3SamplingFreq, 1);
+  EXPECT_EQ(stored.mp3SamplingFreq, 8);
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 8);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);

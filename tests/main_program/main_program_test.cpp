@@ -105,9 +105,11 @@ TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfte
   start({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
   EXPECT_EQ(windowShown, 1);
   EXPECT_EQ(listedWhenShown, 2u);
-  ASSERT_EQ(movie.sets.size(), setsWhenShown + 2);
-  EXPECT_EQ(movie.sets[setsWhenShown], (std::pair<std::string, std::string>{
-                                           "_root.mainData.fileString", "/m/a.mp3|/m/b.mp3"}));
+  const auto sentAfter = ScriptedMovie::withoutOutcomes(std::vector(
+      movie.sets.begin() + static_cast<std::ptrdiff_t>(setsWhenShown), movie.sets.end()));
+  ASSERT_EQ(sentAfter.size(), 2u);
+  EXPECT_EQ(sentAfter[0], (std::pair<std::string, std::string>{"_root.mainData.fileString",
+                                                               "/m/a.mp3|/m/b.mp3"}));
   EXPECT_EQ(movie.sets.back(),
             (std::pair<std::string, std::string>{"_root.mainData.newListUpdate", "2"}));
 }

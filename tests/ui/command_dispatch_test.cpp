@@ -67,7 +67,7 @@ TEST_F(CommandDispatchTest, StartConversionInAnyLetterCaseStartsALeadingBlankDoe
   raise("startconversion ");
   EXPECT_TRUE(movie.sets.empty());
   raise("StartConversion");  // an empty list completes at once
-  EXPECT_EQ(movie.sets, (decltype(movie.sets){{"_root.conversionComplete", "1"}}));
+  EXPECT_EQ(movie.setsWithoutOutcomes(), (decltype(movie.sets){{"_root.conversionComplete", "1"}}));
   EXPECT_TRUE(window.batchState().isIdle);
 }
 
@@ -120,8 +120,9 @@ TEST_F(CommandDispatchTest, ListCommandsReachTheList) {
   EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/b.wav");
   movie.sets.clear();
   raise("userpressok");
-  EXPECT_EQ(movie.sets, (decltype(movie.sets){{"_root.mainData.fileString", "/m/b.wav"},
-                                              {"_root.mainData.newListUpdate", "1"}}));
+  EXPECT_EQ(movie.setsWithoutOutcomes(),
+            (decltype(movie.sets){{"_root.mainData.fileString", "/m/b.wav"},
+                                  {"_root.mainData.newListUpdate", "1"}}));
   raise("removeall");
   EXPECT_EQ(window.fileList().count(), 0u);
   EXPECT_EQ(movie.lastSet("_root.mainData.clearList"), "true");

@@ -26,10 +26,10 @@ TEST_F(OptionPanelsTest, PushesEveryValueInOrderWithItsOwnTextForm) {
                               {"_root.wavNormalize", "true"},
                               {"_root.wavNormalizeValue", "-7"},
                               {"_root.mp3Preset", "0"},
-                              {"_root.mp3Sampling", "0"},
+                              {"_root.mp3Sampling", "7"},
                               {"_root.mp3ChannelMode", "100"},
                               {"_root.mp3EncoderQuality", "8"},
-                              {"_root.mp3CurrentBitrate", "8"},
+                              {"_root.mp3CurrentBitrate", "9"},
                               {"_root.mp3PresetText", description},
                               {"_root.mainToSameFolder", "True"},
                               {"_root.test", "True"},
@@ -101,8 +101,10 @@ TEST_F(OptionPanelsTest, Mp3PanelStoresAllFiveAndConfiguresTheEncoder) {
   EXPECT_EQ(encoderSettings.bitrate(), 192);
   EXPECT_EQ(encoderSettings.channels(), 1);
   EXPECT_EQ(encoderSettings.furtherParameter(), 11);
-  // neither the preset text nor the slider's counter is refreshed
-  EXPECT_TRUE(movie.sets.empty());
+  // the encoder line shows what the encoder now writes; the slider's counter
+  // is not refreshed
+  EXPECT_EQ(movie.sets,
+            (Sets{{"_root.mp3PresetText", "MPEG-1 Layer III, 192 kbit/s CBR, 44100 Hz, mono"}}));
 }
 
 TEST_F(OptionPanelsTest, AnMp3ValueThatDoesNotConvertIsSkippedSilently) {
@@ -134,7 +136,7 @@ TEST_F(OptionPanelsTest, BitrateSliderShowsTheRateOfItsPositionWithoutStoringIt)
       EXPECT_EQ(desktop.messages[0].text, "Error in the frequency");
     }
   }
-  EXPECT_EQ(settings.mp3BitRateQuality, 8);
+  EXPECT_EQ(settings.mp3BitRateQuality, 9);
 }
 
 // Presets
