@@ -11,22 +11,23 @@ void throwSystemError(int err, const std::string& path, const std::string& actio
   const std::string reason = std::strerror(err);
   switch (err) {
     case ENOENT:
-      throwAudioError(audio_error::fileNotFound,
+      throwAudioError(error_number::fileNotFound,
                       "Cannot " + action + " \"" + path + "\": the file does not exist.");
     case ENOTDIR:
-      throwAudioError(audio_error::pathNotFound,
+      throwAudioError(error_number::pathNotFound,
                       "Cannot " + action + " \"" + path + "\": the folder does not exist.");
     case EACCES:
     case EPERM:
     case EROFS:
-      throwAudioError(audio_error::permissionDenied, "Cannot " + action + " \"" + path +
-                                                         "\": permission denied (" + reason + ").");
+      throwAudioError(
+          error_number::permissionDenied,
+          "Cannot " + action + " \"" + path + "\": permission denied (" + reason + ").");
     case ENOSPC:
     case EDQUOT:
-      throwAudioError(audio_error::diskFull,
+      throwAudioError(error_number::diskFull,
                       "Cannot " + action + " \"" + path + "\": the disk is full (" + reason + ").");
     default:
-      throwAudioError(audio_error::fileAccess,
+      throwAudioError(error_number::pathFileAccess,
                       "Cannot " + action + " \"" + path + "\": " + reason + ".");
   }
 }

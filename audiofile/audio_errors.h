@@ -4,16 +4,9 @@
 
 namespace tonvale::audio {
 
-// The numbers this library throws with. Where a classic run-time number fits
-// (common/run_time_error.h) it is used; the library's own failures count from
-// 32001.
+// The library's own failures, counted from 32001. Where a classic run-time
+// number fits (error_number in common/run_time_error.h) it is used instead.
 namespace audio_error {
-inline constexpr int invalidCall = 5;            // an operation out of order
-inline constexpr int fileNotFound = 53;          // the input does not exist
-inline constexpr int diskFull = 61;              // no space left for the output
-inline constexpr int permissionDenied = 70;      // no right to read or write
-inline constexpr int fileAccess = 75;            // any other read or write failure
-inline constexpr int pathNotFound = 76;          // the folder does not exist
 inline constexpr int notDecodable = 32001;       // not an audio file this library decodes
 inline constexpr int damagedData = 32002;        // decoding stopped on damaged data
 inline constexpr int unsupportedOutput = 32003;  // output extension is neither .mp3 nor .wav

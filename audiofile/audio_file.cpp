@@ -15,6 +15,7 @@
 #include "audiofile/reader_factory.h"
 #include "audiofile/temporary_output.h"
 #include "audiofile/wav_writer.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio {
 namespace {
@@ -32,7 +33,7 @@ OutputFormat outputFormatFor(const std::string& path) {
 }
 
 [[noreturn]] void failInvalidCall(const std::string& what) {
-  throwAudioError(audio_error::invalidCall, what);
+  throwAudioError(error_number::invalidCall, what);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/lame_configuration.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio {
 namespace {
@@ -88,9 +89,9 @@ class Mp3Writer final : public AudioWriter {
 
   void check(int result) const {
     if (result < 0) {
-      throwAudioError(audio_error::fileAccess, "The MP3 encoder failed while writing \"" +
-                                                   output_.destination() + "\" (LAME error " +
-                                                   std::to_string(result) + ").");
+      throwAudioError(error_number::pathFileAccess, "The MP3 encoder failed while writing \"" +
+                                                        output_.destination() + "\" (LAME error " +
+                                                        std::to_string(result) + ").");
     }
   }
 

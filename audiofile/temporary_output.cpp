@@ -1,101 +1,74 @@
 #include "audiofile/temporary_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
 #include "audiofile/audio_errors.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio {
 namespace {
 
-// Flushes the folder entry of a rename; failure only costs durability on a
-// crash, so it is not reported.
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+using posix::AtomicWriteError;
+
+posix::AtomicFile createBeside(const std::string& destination) {
+  const std::filesystem::path target(destination);
+  const std::string extension = target.extension().string();
+  // An output file gets the usual permissions the user's umask allows.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  try {
+    return posix::AtomicFile(destination, {"." + target.stem().string() + ".tonvale-", extension},
+                             0666 & ~mask);
+  } catch (const AtomicWriteError& error) {
+    const int err = error.code().value();
+    throwSystemError(err == ENOENT ? ENOTDIR : err, destination, "create");
   }
 }
 
 }  // namespace
 
-TemporaryOutput::TemporaryOutput(std::string destination) : destination_(std::move(destination)) {
-  const std::filesystem::path target(destination_);
-  const std::string extension = target.extension().string();
-  const std::string name = "." + target.stem().string() + ".tonvale-XXXXXX" + extension;
-  std::string pattern = (target.parent_path() / name).string();
-  descriptor_ = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
-  if (descriptor_ < 0) {
-    const int err = errno;
-    throwSystemError(err == ENOENT ? ENOTDIR : err, destination_, "create");
-  }
-  temporaryPath_ = pattern;
-  // mkstemps makes the file for the owner only; an output file gets the usual
-  // permissions the user's umask allows.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor_, 0666 & ~mask);
-}
-
-TemporaryOutput::~TemporaryOutput() {
-  discard();
-}
+TemporaryOutput::TemporaryOutput(std::string destination) : file_(createBeside(destination)) {}
 
 void TemporaryOutput::write(const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::write(descriptor_, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throwSystemError(errno, destination_, "write");
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+  try {
+    file_.write(data, size);
+  } catch (const AtomicWriteError& error) {
+    throwSystemError(error.code().value(), destination(), "write");
   }
 }
 
 void TemporaryOutput::writeAt(const void* data, std::size_t size, long long offset) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::pwrite(descriptor_, bytes, size, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throwSystemError(errno, destination_, "write");
-    }
-    bytes += written;
-    offset += written;
-    size -= static_cast<std::size_t>(written);
+  try {
+    file_.writeAt(data, size, offset);
+  } catch (const AtomicWriteError& error) {
+    throwSystemError(error.code().value(), destination(), "write");
   }
 }
 
 void TemporaryOutput::commit() {
-  if (::fsync(descriptor_) != 0) throwSystemError(errno, destination_, "write");
-  const int closed = ::close(descriptor_);
-  descriptor_ = -1;
-  if (closed != 0) throwSystemError(errno, destination_, "write");
-  if (::rename(temporaryPath_.c_str(), destination_.c_str()) != 0) {
-    const int err = errno;
-    if (err == EISDIR) {
-      throwAudioError(audio_error::fileAccess, "Cannot write \"" + destination_ +
-                                                   "\": a folder of that name is in the way.");
+  try {
+    file_.commit();
+  } catch (const AtomicWriteError& error) {
+    const int err = error.code().value();
+    switch (error.step()) {
+      case AtomicWriteError::Step::syncFolder:
+        // The file is in place; a failed folder sync only costs durability
+        // on a crash.
+        return;
+      case AtomicWriteError::Step::rename:
+        if (err == EISDIR) {
+          throwAudioError(
+              error_number::pathFileAccess,
+              "Cannot write \"" + destination() + "\": a folder of that name is in the way.");
+        }
+        throwSystemError(err, destination(), "replace");
+      default:
+        throwSystemError(err, destination(), "write");
     }
-    throwSystemError(err, destination_, "replace");
   }
-  temporaryPath_.clear();
-  syncFolder(std::filesystem::path(destination_).parent_path());
-}
-
-void TemporaryOutput::discard() noexcept {
-  if (descriptor_ >= 0) ::close(descriptor_);
-  descriptor_ = -1;
-  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
-  temporaryPath_.clear();
 }
 
 }  // namespace tonvale::audio

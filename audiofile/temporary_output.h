@@ -1,24 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "common/posix/atomic_file_write.h"
 
 namespace tonvale::audio {
 
 // A hidden file beside the destination that becomes the destination only on
 // commit(). Until then the destination is untouched; without a commit the
 // temporary file is removed when the object goes, and so it is when commit()
-// fails.
+// fails. Failures are thrown as the library's errors.
 class TemporaryOutput {
  public:
   // Creates ".<name>.tonvale-XXXXXX<ext>" in the destination's folder, so a
   // missing or unwritable folder fails here, before any work is done.
   explicit TemporaryOutput(std::string destination);
-  ~TemporaryOutput();
-  TemporaryOutput(const TemporaryOutput&) = delete;
-  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
-  [[nodiscard]] int descriptor() const { return descriptor_; }
-  [[nodiscard]] const std::string& destination() const { return destination_; }
+  [[nodiscard]] int descriptor() const { return file_.descriptor(); }
+  [[nodiscard]] const std::string& destination() const { return file_.target(); }
 
   // Writes all of `size` bytes at the current position, or throws.
   void write(const void* data, std::size_t size);
@@ -29,11 +29,7 @@ class TemporaryOutput {
   void commit();
 
  private:
-  void discard() noexcept;
-
-  std::string destination_;
-  std::string temporaryPath_;
-  int descriptor_ = -1;
+  posix::AtomicFile file_;
 };
 
 }  // namespace tonvale::audio

@@ -5,14 +5,10 @@
 #include <utility>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/sndfile_handle.h"
 
 namespace tonvale::audio {
 namespace {
-
-struct SndfileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 class WavReader final : public AudioReader {
  public:

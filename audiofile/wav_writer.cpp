@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/sndfile_handle.h"
+#include "common/run_time_error.h"
 
 namespace tonvale::audio {
 namespace {
-
-struct SndfileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 // Float to 16-bit PCM the way libsndfile's clipping mode scales (±1.0 spans
 // the full 16-bit range), in a plain loop the compiler can vectorise, several
@@ -53,8 +50,8 @@ class WavWriter final : public AudioWriter {
  private:
   [[noreturn]] void fail() {
     if (errno != 0) throwSystemError(errno, output_.destination(), "write");
-    throwAudioError(audio_error::fileAccess, "Cannot write \"" + output_.destination() +
-                                                 "\": " + sf_strerror(file_.get()) + ".");
+    throwAudioError(error_number::pathFileAccess, "Cannot write \"" + output_.destination() +
+                                                      "\": " + sf_strerror(file_.get()) + ".");
   }
 
   TemporaryOutput& output_;

@@ -18,6 +18,8 @@
 #include "cli/terminal_player.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
+#include "kestra/platform/no_window.h"
+#include "kestra/platform/variable_path.h"
 #include "registry/hive_file_backend.h"
 
 namespace tonvale::cli {
@@ -96,14 +98,16 @@ int run(const CliOptions& options) {
       terminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
   player.observeChanges([&progress](const std::string& path, const std::string& value) {
-    if (path == TerminalPlayer::resolvedPath(movie_variable::overAllProgValue)) {
+    if (path == resolveVariablePath(movie_variable::overAllProgValue)) {
       progress.overallProgress(value);
-    } else if (path == TerminalPlayer::resolvedPath(movie_variable::currFPV)) {
+    } else if (path == resolveVariablePath(movie_variable::currFPV)) {
       progress.fileProgress(value);
     }
   });
 
-  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player, desktop);
+  NoWindow noWindow;
+  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
+                              {desktop, noWindow, desktop});
   converterView = &converter;
   BatchEndRecorder batchEnd;
   converter.listenToBatches(batchEnd);

@@ -1,53 +1,24 @@
 #include "cli/mp3_choices.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 
 #include "audiofile/mp3_encoder_settings.h"
 #include "audiofile/mp3_presets.h"
-#include "kestra/conversion/mp3_settings.h"
+#include "kestra/conversion/mp3_index_tables.h"
 
 namespace tonvale::cli {
 namespace {
 
-// Reads the core's tables through their own lookups, so that the command
-// line accepts exactly what a stored index can name. A lookup past the end
-// says so with a message box; this desktop notes it instead.
-class TableProbe final : public Desktop {
- public:
-  bool missed = false;
-  MessageAnswer messageBox(const std::string&, MessageButtons, MessageIcon,
-                           const std::string&) override {
-    missed = true;
-    return MessageAnswer::ok;
-  }
-  void yield() override {}
-  void setProgressVisible(ProgressBar, bool) override {}
-  void setProgressValue(ProgressBar, float) override {}
-  void redrawNow() override {}
-  std::string openFileDialog(const std::string&, const std::string&) override { return {}; }
-  std::string browseForFolder(const std::string&, const std::string&) override { return {}; }
-  bool openDocument(const std::string&) override { return false; }
-  void applySkin(const std::string&, const std::string&) override {}
-  void showSplash(const std::string&) override {}
-  void minimize() override {}
-  void startWindowDrag() override {}
-  bool anotherCopyRunning() override { return false; }
-  std::string programFolder() override { return {}; }
-  // The lookups never end the process.
-  [[noreturn]] void endProcess() override { std::abort(); }
-};
-
-template <typename Lookup>
-std::vector<TableEntry> probeTable(Lookup lookup) {
+// The command line accepts exactly what a stored index can name: each value
+// of the core's table with its position as the index.
+template <typename Value, std::size_t size>
+std::vector<TableEntry> entriesOf(const std::array<Value, size>& values) {
   std::vector<TableEntry> table;
-  TableProbe probe;
-  for (std::int16_t index = 0; index < 100; ++index) {
-    const std::int32_t value = lookup(index, probe);
-    if (probe.missed) break;
-    table.push_back({value, index});
+  for (std::size_t index = 0; index < size; ++index) {
+    table.push_back({static_cast<std::int32_t>(values[index]), static_cast<std::int16_t>(index)});
   }
   return table;
 }
@@ -64,14 +35,12 @@ std::string normalisedName(const std::string& name) {
 }  // namespace
 
 const std::vector<TableEntry>& samplingFrequencyChoices() {
-  static const std::vector<TableEntry> table = probeTable(
-      [](std::int16_t index, Desktop& desktop) { return samplingFreqFromIndex(index, desktop); });
+  static const std::vector<TableEntry> table = entriesOf(samplingFrequencyTable);
   return table;
 }
 
 const std::vector<TableEntry>& bitrateChoices() {
-  static const std::vector<TableEntry> table = probeTable(
-      [](std::int16_t index, Desktop& desktop) { return bitrateFromIndex(index, desktop); });
+  static const std::vector<TableEntry> table = entriesOf(bitrateTable);
   return table;
 }
 

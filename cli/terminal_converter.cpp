@@ -3,7 +3,7 @@
 namespace tonvale::cli {
 
 TerminalConverter::TerminalConverter(std::unique_ptr<registry::RegistryBackend> hive, Player& movie,
-                                     Desktop& desktop)
+                                     DesktopServices desktop)
     : hive_(std::move(hive)), program_(*hive_, movie, desktop) {}
 
 void TerminalConverter::start(const std::vector<std::string>& paths) {

@@ -8,7 +8,7 @@
 #include "cli/progress_renderer.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/platform/batch_events.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/startup/main_program.h"
 #include "registry/registry_backend.h"
@@ -21,7 +21,7 @@ namespace tonvale::cli {
 class TerminalConverter {
  public:
   TerminalConverter(std::unique_ptr<registry::RegistryBackend> hive, Player& movie,
-                    Desktop& desktop);
+                    DesktopServices desktop);
   TerminalConverter(const TerminalConverter&) = delete;
   TerminalConverter& operator=(const TerminalConverter&) = delete;
 

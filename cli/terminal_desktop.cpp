@@ -96,13 +96,6 @@ void TerminalDesktop::yield() {
   events_->onCommand("cancel", "");
 }
 
-// The display follows the movie's progress variables, not the bars.
-void TerminalDesktop::setProgressVisible(ProgressBar /*bar*/, bool visible) {
-  if (!visible) progress_.clearLine();
-}
-void TerminalDesktop::setProgressValue(ProgressBar /*bar*/, float /*value*/) {}
-void TerminalDesktop::redrawNow() {}
-
 // Files come from the command line only.
 std::string TerminalDesktop::openFileDialog(const std::string& /*title*/,
                                             const std::string& /*filter*/) {
@@ -117,11 +110,6 @@ std::string TerminalDesktop::browseForFolder(const std::string& /*title*/,
 bool TerminalDesktop::openDocument(const std::string& /*path*/) {
   return false;
 }
-
-void TerminalDesktop::applySkin(const std::string& /*skinPath*/, const std::string& /*partName*/) {}
-void TerminalDesktop::showSplash(const std::string& /*splashPath*/) {}
-void TerminalDesktop::minimize() {}
-void TerminalDesktop::startWindowDrag() {}
 
 // The terminal front end runs beside the desktop program, and two of its own
 // runs may overlap: each keeps its list and batch to itself, and the hive

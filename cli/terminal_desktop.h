@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "cli/progress_renderer.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
 #include "kestra/platform/player.h"
+#include "kestra/platform/session.h"
 
 namespace tonvale::cli {
 
@@ -17,10 +18,11 @@ enum class OverwritePolicy { ask, yes, no };
 // the process to end; the front end unwinds to its main and returns.
 struct ProcessEnded {};
 
-// The desktop of the terminal front end: message boxes become lines on the
-// error stream, the overwrite question is asked at the terminal, a yield
-// handles a pending Ctrl-C by raising "cancel", and there is no window.
-class TerminalDesktop : public Desktop {
+// The dialogs and the session of the terminal front end: message boxes
+// become lines on the error stream, the overwrite question is asked at the
+// terminal, and a yield handles a pending Ctrl-C by raising "cancel". There
+// is no window: the core gets a NoWindow for that.
+class TerminalDesktop : public Dialogs, public Session {
  public:
   TerminalDesktop(std::ostream& messages, ProgressRenderer& progress, OverwritePolicy overwrite);
 
@@ -35,19 +37,13 @@ class TerminalDesktop : public Desktop {
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override;
-  void yield() override;
-  void setProgressVisible(ProgressBar bar, bool visible) override;
-  void setProgressValue(ProgressBar bar, float value) override;
-  void redrawNow() override;
   [[nodiscard]] std::string openFileDialog(const std::string& title,
                                            const std::string& filter) override;
   [[nodiscard]] std::string browseForFolder(const std::string& title,
                                             const std::string& initialFolder) override;
   bool openDocument(const std::string& path) override;
-  void applySkin(const std::string& skinPath, const std::string& partName) override;
-  void showSplash(const std::string& splashPath) override;
-  void minimize() override;
-  void startWindowDrag() override;
+
+  void yield() override;
   [[nodiscard]] bool anotherCopyRunning() override;
   [[nodiscard]] std::string programFolder() override;
   [[noreturn]] void endProcess() override;

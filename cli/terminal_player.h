@@ -15,7 +15,8 @@ namespace tonvale::cli {
 class TerminalPlayer : public Player {
  public:
   // Called with the variable's path as the store resolves it
-  // ("_root.currFPV" for "_root._root.currFPV") and its new value.
+  // (resolveVariablePath: "_root.currFPV" for "_root._root.currFPV") and its
+  // new value.
   using ChangeObserver = std::function<void(const std::string& path, const std::string& value)>;
 
   void observeChanges(ChangeObserver observer) { observer_ = std::move(observer); }
@@ -24,10 +25,6 @@ class TerminalPlayer : public Player {
   void loadMovie(int layer, const std::string& path) override;
   void setVariable(const std::string& path, const std::string& value) override;
   [[nodiscard]] std::string getVariable(const std::string& path) override;
-
-  // A "_root" segment after the first resolves to the root: "_root._root.x"
-  // and "_root.x" name one variable.
-  [[nodiscard]] static std::string resolvedPath(const std::string& path);
 
  private:
   std::map<std::string, std::string> variables_;

@@ -11,11 +11,11 @@
 namespace tonvale::registry {
 namespace {
 
-UniqueFd openLockFile(const std::string& lockPath) {
-  return UniqueFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+posix::UniqueFd openLockFile(const std::string& lockPath) {
+  return posix::UniqueFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
 }
 
-bool lock(const UniqueFd& fd, FileLock::Mode mode) {
+bool lock(const posix::UniqueFd& fd, FileLock::Mode mode) {
   const int operation = mode == FileLock::Mode::shared ? LOCK_SH : LOCK_EX;
   int result = 0;
   do {
@@ -34,7 +34,7 @@ FileLock::FileLock(const std::string& lockPath, Mode mode) : fd_(openLockFile(lo
 
 FileLock FileLock::sharedIfPossible(const std::string& lockPath) {
   FileLock result;
-  UniqueFd fd = openLockFile(lockPath);
+  posix::UniqueFd fd = openLockFile(lockPath);
   if (fd.valid() && lock(fd, Mode::shared)) result.fd_ = std::move(fd);
   return result;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "registry/unique_fd.h"
+#include "common/posix/unique_fd.h"
 
 namespace tonvale::registry {
 
@@ -22,7 +22,7 @@ class FileLock {
 
  private:
   FileLock() = default;
-  UniqueFd fd_;  // closing it releases the lock
+  posix::UniqueFd fd_;  // closing it releases the lock
 };
 
 }  // namespace tonvale::registry

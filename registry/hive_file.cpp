@@ -8,20 +8,21 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
-#include "registry/atomic_file_write.h"
+#include "common/posix/atomic_file_write.h"
+#include "common/posix/unique_fd.h"
 #include "registry/file_lock.h"
 #include "registry/hive_file_error.h"
 #include "registry/hive_text.h"
 #include "registry/platform_status.h"
-#include "registry/unique_fd.h"
 
 namespace tonvale::registry {
 namespace {
 
 // The file's text; nothing when there is no file.
 std::optional<std::string> readWholeFile(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid() && errno == ENOENT) return std::nullopt;
   if (!fd.valid()) {
     throwFileError(errno, status::cantRead, "cannot open " + path);
@@ -46,6 +47,16 @@ std::string utcStamp() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   return stamp;
+}
+
+// The file's new text, through the one atomic write; its failures become
+// the hive file's.
+void replaceAtomically(const std::string& path, std::string_view text) {
+  try {
+    posix::replaceFileAtomically(path, text);
+  } catch (const posix::AtomicWriteError& error) {
+    throwFileError(error.code().value(), status::cantWrite, error.action());
+  }
 }
 
 void makeFolderFor(const std::string& path) {
@@ -88,7 +99,7 @@ Status HiveFile::change(const std::function<HiveEdit(Hive&)>& edit) const {
   const FileLock lock(lockPath_, FileLock::Mode::exclusive);
   Hive hive = loadOrSetAside();
   const HiveEdit result = edit(hive);
-  if (result.status == success && result.changed) replaceFileAtomically(path_, writeHiveText(hive));
+  if (result.status == success && result.changed) replaceAtomically(path_, writeHiveText(hive));
   return result.status;
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "kestra/desktop/instance_lock.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/qt_desktop.h"
 #include "kestra/desktop/qt_person.h"
 #include "kestra/desktop/qt_player.h"
@@ -23,7 +23,7 @@ void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-bool save(MainWindow& window, const QString& folder, const QString& name) {
+bool save(MovieWindow& window, const QString& folder, const QString& name) {
   settle();
   // The skin cuts the window to the movie's visible part; so does the picture.
   const QImage whole = window.window().grabWindow();
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(output);
 
-  MainWindow window;
+  MovieWindow window;
   QtPerson person(&window.window());
   InstanceLock lock(QDir::tempPath().toStdString() + "/tonvale-screenshots.lock");
   QtDesktop desktop(window, person, programFolder, lock);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int yieldsPerReport = 6;
 constexpr int yieldsBeforeJob = 3;
-constexpr int outOfMemory = 7;  // the classic run-time number
 
 const OutputFormat& formatFor(const std::string& path) {
   std::string extension = file_system::extensionName(path);
@@ -29,7 +28,7 @@ const OutputFormat& formatFor(const std::string& path) {
 }  // namespace
 
 BatchDriver::BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-                         Desktop& desktop, JobRunner runJob)
+                         DesktopServices desktop, JobRunner runJob)
     : list_(list),
       listPanel_(listPanel),
       batch_(batch),
@@ -81,7 +80,7 @@ void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
 }
 
 void BatchDriver::stall(int number, const std::string& description) {
-  showFailureMessage(desktop_, number, description);
+  showFailureMessage(desktop_.dialogs, number, description);
   restartRequested_ = false;
   // Whatever fails while the record is told goes the way of the step's own
   // failure: the message is out, and the batch waits for a cancel.
@@ -94,7 +93,7 @@ void BatchDriver::stall(int number, const std::string& description) {
 void BatchDriver::cancel() {
   if (batch_.isIdle) return;
   setBarsVisible(false);
-  desktop_.redrawNow();
+  desktop_.window.redrawNow();
   updateProgress(0);
   batch_.isIdle = true;
   listPanel_.updateFlashList();
@@ -115,7 +114,7 @@ void BatchDriver::convertAll() {
       // stalled: isIdle stays clear, the bars stay as they are
       return stall(error.number(), error.description());
     } catch (const std::bad_alloc&) {
-      return stall(outOfMemory, "Out of memory");
+      return stall(error_number::outOfMemory, "Out of memory");
     }
     if (result == StepResult::goOn) continue;
     if (!restartRequested_ || !batch_.isIdle) return;
@@ -137,7 +136,7 @@ BatchDriver::StepResult BatchDriver::runStep() {
   }
   setBarsVisible(true);
   updateProgress(0);
-  for (int i = 0; i < yieldsBeforeJob; ++i) desktop_.yield();
+  for (int i = 0; i < yieldsBeforeJob; ++i) desktop_.session.yield();
   if (batch_.isIdle) {
     endBatch(BatchEnd::cancelled);
     return StepResult::stop;
@@ -155,7 +154,7 @@ BatchDriver::StepResult BatchDriver::runStep() {
 }
 
 void BatchDriver::updateProgress(std::int16_t percent) {
-  for (int i = 0; i < yieldsPerReport; ++i) desktop_.yield();
+  for (int i = 0; i < yieldsPerReport; ++i) desktop_.session.yield();
   const double count = static_cast<double>(list_.count());
   // The list never shrinks during a batch; only a cancel outside one could
   // meet an empty list, and then there is no batch to measure.
@@ -163,13 +162,13 @@ void BatchDriver::updateProgress(std::int16_t percent) {
       count == 0 ? 0.0 : (batch_.convertIndex - 1) / count * 100.0 + percent / count;
   movie_.setVariable(movie_variable::overAllProgValue, percentText(overall));
   movie_.setVariable(movie_variable::currFPV, integerToText(percent));
-  desktop_.setProgressValue(ProgressBar::pro, static_cast<float>(percent));
-  desktop_.setProgressValue(ProgressBar::proAll, static_cast<float>(overall));
+  desktop_.window.setProgressValue(ProgressBar::pro, static_cast<float>(percent));
+  desktop_.window.setProgressValue(ProgressBar::proAll, static_cast<float>(overall));
 }
 
 void BatchDriver::setBarsVisible(bool visible) {
-  desktop_.setProgressVisible(ProgressBar::pro, visible);
-  desktop_.setProgressVisible(ProgressBar::proAll, visible);
+  desktop_.window.setProgressVisible(ProgressBar::pro, visible);
+  desktop_.window.setProgressVisible(ProgressBar::proAll, visible);
 }
 
 }  // namespace tonvale

@@ -11,7 +11,7 @@
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
 #include "kestra/platform/batch_events.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 
 namespace tonvale {
@@ -28,7 +28,7 @@ using JobRunner = std::function<FileOutcome(const OutputFormat& format, const st
 class BatchDriver : public ProgressReporter {
  public:
   BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-              Desktop& desktop, JobRunner runJob);
+              DesktopServices desktop, JobRunner runJob);
 
   // Told of every batch's start, each file's outcome and the batch's end, in
   // the order they were added. Listeners outlive the driver.
@@ -63,7 +63,7 @@ class BatchDriver : public ProgressReporter {
   FileListPanel& listPanel_;
   BatchState& batch_;
   Player& movie_;
-  Desktop& desktop_;
+  DesktopServices desktop_;
   JobRunner runJob_;
   std::vector<BatchEvents*> listeners_;
   // convertAll is on the stack: a cancelled batch is still unwinding its

@@ -15,9 +15,6 @@
 namespace tonvale {
 namespace {
 
-// Classic run-time numbers that only this job needs.
-constexpr int outOfMemory = 7;
-constexpr int internalError = 51;
 
 // Whatever escapes the event loop while the job lets it run (the process
 // ending in the middle of a batch, for instance) is not a failure of the
@@ -86,12 +83,12 @@ OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputP
     const auto percent = static_cast<std::int16_t>(roundHalfToEven(written * 100.0 / total));
     letEventLoopRun([&] {
       context.progress.updateProgress(percent);
-      context.desktop.yield();
+      context.session.yield();
     });
     if (written == total) break;
     if (context.batch.isIdle) return OutcomeKind::cancelled;
     letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.desktop.yield();
+      for (int i = 0; i < 4; ++i) context.session.yield();
     });
   }
   writer.commit();
@@ -110,12 +107,12 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
   if (!file_system::fileExists(sourcePath)) {
     outcome.kind = OutcomeKind::missing;
     outcome.error = "This file " + sourcePath + " can't found ";
-    context.desktop.messageBox(outcome.error, MessageButtons::ok, MessageIcon::warning,
+    context.dialogs.messageBox(outcome.error, MessageButtons::ok, MessageIcon::warning,
                                programTitle);
     return;
   }
   if (file_system::fileExists(outputPath) &&
-      context.desktop.messageBox(
+      context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
           MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes) {
     outcome.kind = OutcomeKind::kept;
@@ -131,11 +128,11 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     try {
       file->close();
     } catch (const RunTimeError& error) {
-      if (reportFailure) showFailureMessage(context.desktop, error.number(), error.description());
+      if (reportFailure) showFailureMessage(context.dialogs, error.number(), error.description());
     } catch (const std::exception& error) {
       if (reportFailure)
         showFailureMessage(
-            context.desktop, internalError,
+            context.dialogs, error_number::internalError,
             std::string("Internal error while closing an audio file: ") + error.what());
     }
   }
@@ -162,17 +159,19 @@ FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePat
   } catch (const RunTimeError& error) {
     failure = error;
   } catch (const std::bad_alloc&) {
-    failure = RunTimeError(outOfMemory, "Out of memory while converting " + sourcePath +
-                                            ". The file was not converted.");
+    failure =
+        RunTimeError(error_number::outOfMemory, "Out of memory while converting " + sourcePath +
+                                                    ". The file was not converted.");
   } catch (const std::exception& error) {
-    failure = RunTimeError(internalError, "Internal error while converting " + sourcePath + ": " +
-                                              error.what() + ". The file was not converted.");
+    failure = RunTimeError(error_number::internalError, "Internal error while converting " +
+                                                            sourcePath + ": " + error.what() +
+                                                            ". The file was not converted.");
   }
   closeBoth(context, true);
   if (failure) {
     outcome.kind = OutcomeKind::failed;
     outcome.error = failureMessageText(failure->number(), failure->description());
-    showFailureMessage(context.desktop, failure->number(), failure->description());
+    showFailureMessage(context.dialogs, failure->number(), failure->description());
   }
   if (outcome.kind != OutcomeKind::cancelled) ++context.batch.convertIndex;
   return outcome;

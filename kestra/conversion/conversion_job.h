@@ -6,7 +6,8 @@
 #include "audiofile/audio_file.h"
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/progress_reporter.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
+#include "kestra/platform/session.h"
 #include "kestra/platform/file_outcome.h"
 #include "kestra/settings/settings.h"
 
@@ -29,7 +30,8 @@ struct JobState {
 
 // What a job works with; all of it belongs to the main window.
 struct ConversionContext {
-  Desktop& desktop;
+  Dialogs& dialogs;
+  Session& session;
   const Settings& settings;
   audio::AudioFile& audioRead;
   audio::AudioFile& audioWrite;

@@ -9,8 +9,8 @@ std::string failureMessageText(int number, const std::string& description) {
          description;
 }
 
-void showFailureMessage(Desktop& desktop, int number, const std::string& description) {
-  desktop.messageBox(failureMessageText(number, description), MessageButtons::ok,
+void showFailureMessage(Dialogs& dialogs, int number, const std::string& description) {
+  dialogs.messageBox(failureMessageText(number, description), MessageButtons::ok,
                      MessageIcon::error, programTitle);
 }
 

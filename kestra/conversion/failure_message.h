@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
 
 namespace tonvale {
 
@@ -11,6 +11,6 @@ namespace tonvale {
 // description on the second, under the program's title with an OK button.
 [[nodiscard]] std::string failureMessageText(int number, const std::string& description);
 
-void showFailureMessage(Desktop& desktop, int number, const std::string& description);
+void showFailureMessage(Dialogs& dialogs, int number, const std::string& description);
 
 }  // namespace tonvale

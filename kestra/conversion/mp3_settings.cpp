@@ -1,6 +1,5 @@
 #include "kestra/conversion/mp3_settings.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "kestra/settings/program_identity.h"
@@ -8,43 +7,36 @@
 namespace tonvale {
 namespace {
 
-constexpr std::array<std::int32_t, 9> samplingFrequencies{8000,  11025, 12000, 16000, 22050,
-                                                          24000, 32000, 44100, 48000};
-
-// There is no 40 and no 80 kbit/s step.
-constexpr std::array<std::int16_t, 15> bitrates{8,   16,  24,  32,  48,  56,  64, 96,
-                                                112, 128, 160, 192, 224, 256, 320};
-
 // The bit-rate table reports its misses with the same words as the
 // frequency table.
-void showIndexError(Desktop& desktop) {
-  desktop.messageBox("Error in the frequency", MessageButtons::ok, MessageIcon::warning,
+void showIndexError(Dialogs& dialogs) {
+  dialogs.messageBox("Error in the frequency", MessageButtons::ok, MessageIcon::warning,
                      programTitle);
 }
 
 }  // namespace
 
-std::int32_t samplingFreqFromIndex(std::int16_t index, Desktop& desktop) {
-  if (index < 0 || static_cast<std::size_t>(index) >= samplingFrequencies.size()) {
-    showIndexError(desktop);
+std::int32_t samplingFreqFromIndex(std::int16_t index, Dialogs& dialogs) {
+  if (index < 0 || static_cast<std::size_t>(index) >= samplingFrequencyTable.size()) {
+    showIndexError(dialogs);
     return 0;
   }
-  return samplingFrequencies[static_cast<std::size_t>(index)];
+  return samplingFrequencyTable[static_cast<std::size_t>(index)];
 }
 
-std::int16_t bitrateFromIndex(std::int16_t index, Desktop& desktop) {
+std::int16_t bitrateFromIndex(std::int16_t index, Dialogs& dialogs) {
   // Widened first: the absolute value of -32768 does not fit 16 bits and is
   // simply out of the table.
   const auto position = static_cast<std::size_t>(std::abs(static_cast<std::int32_t>(index)));
-  if (position >= bitrates.size()) {
-    showIndexError(desktop);
+  if (position >= bitrateTable.size()) {
+    showIndexError(dialogs);
     return 0;
   }
-  return bitrates[position];
+  return bitrateTable[position];
 }
 
 void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-                      audio::AudioFile& audioWrite, Desktop& desktop) {
+                      audio::AudioFile& audioWrite, Dialogs& dialogs) {
   if (settings.mp3PresetType >= 1) {
     encoderSettings.setPreset(settings.mp3PresetType);
     audioWrite.attachEncoderSettings(encoderSettings);
@@ -55,8 +47,8 @@ void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encod
   // and every custom value below would be ignored; writing the custom preset
   // value first makes the custom values count.
   encoderSettings.setPreset(settings.mp3PresetType);
-  encoderSettings.setSamplingFrequency(samplingFreqFromIndex(settings.mp3SamplingFreq, desktop));
-  encoderSettings.setBitrate(bitrateFromIndex(settings.mp3BitRateQuality, desktop));
+  encoderSettings.setSamplingFrequency(samplingFreqFromIndex(settings.mp3SamplingFreq, dialogs));
+  encoderSettings.setBitrate(bitrateFromIndex(settings.mp3BitRateQuality, dialogs));
   if (settings.mp3ChannelMode == 0) {
     encoderSettings.setChannels(1);
   } else {

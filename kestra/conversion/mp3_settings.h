@@ -4,23 +4,24 @@
 
 #include "audiofile/audio_file.h"
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/conversion/mp3_index_tables.h"
+#include "kestra/platform/dialogs.h"
 #include "kestra/settings/settings.h"
 
 namespace tonvale {
 
-// Hz for an index of the sampling-frequency table (0 is 8000 Hz). An index
+// Hz for an index of samplingFrequencyTable (0 is 8000 Hz). An index
 // outside 0..8 shows "Error in the frequency" and gives 0.
-[[nodiscard]] std::int32_t samplingFreqFromIndex(std::int16_t index, Desktop& desktop);
+[[nodiscard]] std::int32_t samplingFreqFromIndex(std::int16_t index, Dialogs& dialogs);
 
-// kbit/s for the absolute value of an index of the bit-rate table (8 is 112).
+// kbit/s for the absolute value of an index of bitrateTable (8 is 112).
 // An index whose absolute value is above 14 shows "Error in the frequency" and
 // gives 0.
-[[nodiscard]] std::int16_t bitrateFromIndex(std::int16_t index, Desktop& desktop);
+[[nodiscard]] std::int16_t bitrateFromIndex(std::int16_t index, Dialogs& dialogs);
 
 // Hands the MP3 settings in memory to the encoder settings object and
 // attaches it to the writer.
 void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-                      audio::AudioFile& audioWrite, Desktop& desktop);
+                      audio::AudioFile& audioWrite, Dialogs& dialogs);
 
 }  // namespace tonvale

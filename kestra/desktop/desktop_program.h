@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kestra/desktop/instance_lock.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/qt_desktop.h"
 #include "kestra/desktop/qt_player.h"
@@ -32,13 +32,13 @@ class DesktopProgram {
   // point the core chooses. The event loop runs afterwards, in the caller.
   void start(const std::vector<std::string>& commandLinePaths);
 
-  [[nodiscard]] MainWindow& window() { return window_; }
+  [[nodiscard]] MovieWindow& window() { return window_; }
   [[nodiscard]] QtDesktop& desktop() { return desktop_; }
   [[nodiscard]] QtPlayer& player() { return player_; }
   [[nodiscard]] MainProgram& program() { return *program_; }
 
  private:
-  MainWindow window_;
+  MovieWindow window_;
   InstanceLock lock_;
   QtDesktop desktop_;
   QtPlayer player_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
 
 namespace tonvale::desktop {
 

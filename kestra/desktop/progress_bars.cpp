@@ -6,7 +6,7 @@ namespace {
 // Above the movie and above the skin's frame.
 constexpr qreal barLayer = 1000;
 
-std::unique_ptr<HostProgressBar> makeBar(MainWindow& window, QRectF place, const char* name) {
+std::unique_ptr<HostProgressBar> makeBar(MovieWindow& window, QRectF place, const char* name) {
   // Owned here alone: an item with a QObject parent would be freed twice.
   auto bar = std::make_unique<HostProgressBar>();
   bar->setParentItem(window.window().contentItem());
@@ -21,7 +21,7 @@ std::unique_ptr<HostProgressBar> makeBar(MainWindow& window, QRectF place, const
 
 // Places in pixels: Pro at 3000, 2205 twips (4245 x 165), ProAll at 3000,
 // 3120 twips, fifteen twips to the pixel.
-ProgressBars::ProgressBars(MainWindow& window)
+ProgressBars::ProgressBars(MovieWindow& window)
     : pro_(makeBar(window, QRectF(200, 147, 283, 11), "Pro")),
       proAll_(makeBar(window, QRectF(200, 208, 283, 11), "ProAll")) {}
 

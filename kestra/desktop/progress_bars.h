@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "kestra/desktop/host_progress_bar.h"
-#include "kestra/desktop/main_window.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/desktop/movie_window.h"
+#include "kestra/platform/window_control.h"
 
 namespace tonvale::desktop {
 
@@ -12,7 +12,7 @@ namespace tonvale::desktop {
 // program above the movie at fixed places of the window.
 class ProgressBars {
  public:
-  explicit ProgressBars(MainWindow& window);
+  explicit ProgressBars(MovieWindow& window);
 
   [[nodiscard]] HostProgressBar& bar(ProgressBar which) {
     return which == ProgressBar::pro ? *pro_ : *proAll_;

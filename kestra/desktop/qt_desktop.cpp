@@ -10,7 +10,7 @@
 
 namespace tonvale::desktop {
 
-QtDesktop::QtDesktop(MainWindow& window, Person& person, std::string programFolder,
+QtDesktop::QtDesktop(MovieWindow& window, Person& person, std::string programFolder,
                      InstanceLock& instanceLock)
     : window_(window),
       person_(person),

@@ -3,20 +3,23 @@
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/progress_bars.h"
 #include "kestra/desktop/splash_screen.h"
 #include "kestra/desktop/window_skin.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
+#include "kestra/platform/session.h"
+#include "kestra/platform/window_control.h"
 
 namespace tonvale::desktop {
 
-// The desktop services on Qt for the main window. Everything that asks the
+// The desktop services on Qt for the main window: the dialogs, the window
+// control and the session in one object. Everything that asks the
 // person goes through `person`, so that tests can answer in its place.
-class QtDesktop : public Desktop {
+class QtDesktop : public Dialogs, public WindowControl, public Session {
  public:
-  QtDesktop(MainWindow& window, Person& person, std::string programFolder,
+  QtDesktop(MovieWindow& window, Person& person, std::string programFolder,
             InstanceLock& instanceLock);
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
@@ -40,7 +43,7 @@ class QtDesktop : public Desktop {
   [[nodiscard]] WindowSkin& skin() { return skin_; }
 
  private:
-  MainWindow& window_;
+  MovieWindow& window_;
   Person& person_;
   std::string programFolder_;
   InstanceLock& instanceLock_;

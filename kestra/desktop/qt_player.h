@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/platform/player.h"
 
 namespace tonvale::desktop {
@@ -10,7 +10,7 @@ namespace tonvale::desktop {
 // arrive through player.fscommand().
 class QtPlayer : public Player {
  public:
-  explicit QtPlayer(MainWindow& window) : window_(window) {}
+  explicit QtPlayer(MovieWindow& window) : window_(window) {}
 
   void setEvents(PlayerEvents* events) { window_.commands().setEvents(events); }
 
@@ -25,9 +25,9 @@ class QtPlayer : public Player {
  private:
   void placeMovie();
 
-  MainWindow& window_;
+  MovieWindow& window_;
   // In pixels; until the program places the player it covers the window.
-  QRectF placement_{0, 0, MainWindow::clientWidth, MainWindow::clientHeight};
+  QRectF placement_{0, 0, MovieWindow::clientWidth, MovieWindow::clientHeight};
 };
 
 }  // namespace tonvale::desktop

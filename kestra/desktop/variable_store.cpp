@@ -2,7 +2,7 @@
 
 #include <QQmlEngine>
 
-#include "kestra/desktop/variable_path.h"
+#include "kestra/platform/variable_path.h"
 
 namespace tonvale::desktop {
 

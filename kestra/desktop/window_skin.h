@@ -3,7 +3,7 @@
 #include <QQuickPaintedItem>
 #include <memory>
 
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/skin_file.h"
 
 namespace tonvale::desktop {
@@ -13,7 +13,7 @@ namespace tonvale::desktop {
 // and the colour behind the movie is the part's background.
 class WindowSkin {
  public:
-  explicit WindowSkin(MainWindow& window) : window_(window) {}
+  explicit WindowSkin(MovieWindow& window) : window_(window) {}
   ~WindowSkin();
   WindowSkin(const WindowSkin&) = delete;
   WindowSkin& operator=(const WindowSkin&) = delete;
@@ -24,7 +24,7 @@ class WindowSkin {
   [[nodiscard]] QQuickItem* frame() { return frame_.get(); }
 
  private:
-  MainWindow& window_;
+  MovieWindow& window_;
   std::unique_ptr<QQuickPaintedItem> frame_;
 };
 

@@ -43,14 +43,14 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-FileListPanel::FileListPanel(FileList& list, Player& movie, Desktop& desktop)
-    : list_(list), movie_(movie), desktop_(desktop) {}
+FileListPanel::FileListPanel(FileList& list, Player& movie, Dialogs& dialogs)
+    : list_(list), movie_(movie), dialogs_(dialogs) {}
 
 bool FileListPanel::appendOrRefuse(std::string path, bool& refusalShown) {
   if (list_.append(std::move(path))) return true;
   if (!refusalShown) {
     refusalShown = true;
-    desktop_.messageBox("The file list is full: it holds at most " +
+    dialogs_.messageBox("The file list is full: it holds at most " +
                             std::to_string(FileList::capacity) +
                             " files. The remaining files were not added.",
                         MessageButtons::ok, MessageIcon::warning, programTitle);
@@ -80,7 +80,7 @@ void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
 
 void FileListPanel::addFiles() {
   const std::vector<std::string> chosen =
-      filenamesFromDialogResult(desktop_.openFileDialog(openDialogTitle, openDialogFilter));
+      filenamesFromDialogResult(dialogs_.openFileDialog(openDialogTitle, openDialogFilter));
   if (chosen.empty()) return;
   addFilesToList(chosen);
 }

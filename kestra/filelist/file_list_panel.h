@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kestra/filelist/file_list.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
 #include "kestra/platform/player.h"
 
 namespace tonvale {
@@ -14,7 +14,7 @@ namespace tonvale {
 // window; the batch driver reads it by position.
 class FileListPanel {
  public:
-  FileListPanel(FileList& list, Player& movie, Desktop& desktop);
+  FileListPanel(FileList& list, Player& movie, Dialogs& dialogs);
 
   // The command-line paths, made absolute and normalised, appended in order,
   // each once; a folder brings the convertible files inside it. The movie is
@@ -55,7 +55,7 @@ class FileListPanel {
 
   FileList& list_;
   Player& movie_;
-  Desktop& desktop_;
+  Dialogs& dialogs_;
 };
 
 }  // namespace tonvale

@@ -7,11 +7,11 @@
 namespace tonvale {
 
 MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& movie,
-                         Desktop& desktop)
+                         DesktopServices desktop)
     : desktop_(desktop),
       registry_(registryBackend,
-                [&desktop](const std::string& text, const std::string& caption) {
-                  desktop.messageBox(text, MessageButtons::ok, MessageIcon::none, caption);
+                [&dialogs = desktop.dialogs](const std::string& text, const std::string& caption) {
+                  dialogs.messageBox(text, MessageButtons::ok, MessageIcon::none, caption);
                 }),
       settingsStore_(registry_),
       window_(
@@ -26,10 +26,10 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
   // The movie is the whole user interface; without it there is nothing to
   // show. This is the installation's only check.
   if (movieFile == MovieFile::required &&
-      !file_system::fileExists(desktop_.programFolder() + "/" + movieFileName)) {
-    desktop_.messageBox("The skin file not found Please reinstall the program", MessageButtons::ok,
-                        MessageIcon::error, programTitle);
-    desktop_.endProcess();
+      !file_system::fileExists(desktop_.session.programFolder() + "/" + movieFileName)) {
+    desktop_.dialogs.messageBox("The skin file not found Please reinstall the program",
+                                MessageButtons::ok, MessageIcon::error, programTitle);
+    desktop_.session.endProcess();
   }
 
   loadSettings();
@@ -46,7 +46,7 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
 void MainProgram::loadSettings() {
   settings_ = settingsStore_.read();
   window_.load();
-  applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_);
+  applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_.dialogs);
   // The line the load showed described the encoder before the stored
   // settings reached it.
   window_.options().sendEncoderLine();

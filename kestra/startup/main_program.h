@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
 #include "kestra/settings/settings_store.h"
@@ -25,7 +25,7 @@ class MainProgram {
   // end that draws no movie (the terminal) starts without looking for it.
   enum class MovieFile { required, notPlayed };
 
-  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, Desktop& desktop);
+  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, DesktopServices desktop);
   MainProgram(const MainProgram&) = delete;
   MainProgram& operator=(const MainProgram&) = delete;
 
@@ -44,7 +44,7 @@ class MainProgram {
  private:
   void loadSettings();
 
-  Desktop& desktop_;
+  DesktopServices desktop_;
   registry::KestraRegistry registry_;
   SettingsStore settingsStore_;
   Settings settings_;

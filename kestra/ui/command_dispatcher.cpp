@@ -26,12 +26,12 @@ void CommandDispatcher::onCommand(const std::string& command, const std::string&
   try {
     run(entry->command, argument);
   } catch (const RunTimeError& error) {
-    showFailureMessage(targets_.desktop, error.number(), error.description());
+    showFailureMessage(targets_.desktop.dialogs, error.number(), error.description());
   }
 }
 
 void CommandDispatcher::onProgress(int /*percent*/) {
-  targets_.desktop.messageBox("Flsh", MessageButtons::ok, MessageIcon::none, programTitle);
+  targets_.desktop.dialogs.messageBox("Flsh", MessageButtons::ok, MessageIcon::none, programTitle);
 }
 
 bool CommandDispatcher::guardAllows(CommandGuard guard) const {
@@ -49,7 +49,7 @@ bool CommandDispatcher::guardAllows(CommandGuard guard) const {
 void CommandDispatcher::run(MovieCommand command, const std::string& argument) {
   switch (command) {
     case MovieCommand::mini:
-      return targets_.desktop.minimize();
+      return targets_.desktop.window.minimize();
     case MovieCommand::drag:
       return targets_.dragWindow();
     case MovieCommand::quit:
@@ -89,7 +89,8 @@ void CommandDispatcher::run(MovieCommand command, const std::string& argument) {
 void CommandDispatcher::openHelp() {
   // Whether anything could open the help is not reported: without a help
   // viewer the program simply goes on.
-  (void)targets_.desktop.openDocument(targets_.desktop.programFolder() + "/" + helpFileName);
+  (void)targets_.desktop.dialogs.openDocument(targets_.desktop.session.programFolder() + "/" +
+                                              helpFileName);
 }
 
 void CommandDispatcher::sendVersion() {

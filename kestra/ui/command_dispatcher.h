@@ -6,7 +6,7 @@
 #include "kestra/conversion/batch_driver.h"
 #include "kestra/conversion/batch_state.h"
 #include "kestra/filelist/file_list_panel.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/ui/command_table.h"
 #include "kestra/ui/option_panels.h"
@@ -21,7 +21,7 @@ struct CommandTargets {
   BatchDriver& batch;
   const BatchState& batchState;
   Player& movie;
-  Desktop& desktop;
+  DesktopServices desktop;
   std::function<void()> saveSettings;  // writes the settings and ends the process
   std::function<void()> dragWindow;
 };

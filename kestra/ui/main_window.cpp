@@ -23,13 +23,13 @@ constexpr const char* splashFileName = "mp3_splash.spl";
 }  // namespace
 
 MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-                       SettingsWriter writeSettings, Player& movie, Desktop& desktop)
+                       SettingsWriter writeSettings, Player& movie, DesktopServices desktop)
     : settings_(settings),
       writeSettings_(std::move(writeSettings)),
       movie_(movie),
       desktop_(desktop),
-      listPanel_(list_, movie, desktop),
-      options_(settings, encoderSettings, audio_, movie, desktop),
+      listPanel_(list_, movie, desktop.dialogs),
+      options_(settings, encoderSettings, audio_, movie, desktop.dialogs),
       outcomeView_(list_, movie),
       driver_(list_, listPanel_, batch_, movie, desktop,
               [this](const OutputFormat& format, const std::string& path) {
@@ -49,13 +49,13 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
 }
 
 void MainWindow::load() {
-  if (desktop_.anotherCopyRunning()) desktop_.endProcess();
+  if (desktop_.session.anotherCopyRunning()) desktop_.session.endProcess();
 
-  const std::string folder = desktop_.programFolder() + "/";
+  const std::string folder = desktop_.session.programFolder() + "/";
   movie_.setPlacement(playerLeft, playerTop, playerWidth, playerHeight);
   movie_.loadMovie(0, folder + movieFileName);
-  desktop_.applySkin(folder + skinFileName, skinPartName);
-  desktop_.showSplash(folder + splashFileName);
+  desktop_.window.applySkin(folder + skinFileName, skinPartName);
+  desktop_.window.showSplash(folder + splashFileName);
 
   audio_.read = std::make_unique<audio::AudioFile>();
   audio_.write = std::make_unique<audio::AudioFile>();
@@ -72,16 +72,16 @@ void MainWindow::saveSettings() {
   // left half-written); the objects' memory goes with the process.
   if (audio_.write) audio_.write->close();
   if (audio_.read) audio_.read->close();
-  desktop_.endProcess();
+  desktop_.session.endProcess();
 }
 
 void MainWindow::dragWindow() {
-  desktop_.startWindowDrag();
+  desktop_.window.startWindowDrag();
 }
 
 FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
-  ConversionContext context{desktop_, settings_, *audio_.read, *audio_.write,
-                            batch_,   driver_,   job_};
+  ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
+                            *audio_.write,    batch_,           driver_,   job_};
   return convertFile(format, path, context);
 }
 

@@ -8,7 +8,7 @@
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
 #include "kestra/ui/audio_objects.h"
@@ -29,7 +29,7 @@ class MainWindow {
   using SettingsWriter = std::function<void(const Settings&)>;
 
   MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-             SettingsWriter writeSettings, Player& movie, Desktop& desktop);
+             SettingsWriter writeSettings, Player& movie, DesktopServices desktop);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -63,7 +63,7 @@ class MainWindow {
   Settings& settings_;
   SettingsWriter writeSettings_;
   Player& movie_;
-  Desktop& desktop_;
+  DesktopServices desktop_;
 
   FileList list_;
   AudioObjects audio_;

@@ -40,12 +40,12 @@ class SkippableSteps {
 }  // namespace
 
 OptionPanels::OptionPanels(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-                           AudioObjects& audio, Player& movie, Desktop& desktop)
+                           AudioObjects& audio, Player& movie, Dialogs& dialogs)
     : settings_(settings),
       encoderSettings_(encoderSettings),
       audio_(audio),
       movie_(movie),
-      desktop_(desktop) {}
+      dialogs_(dialogs) {}
 
 void OptionPanels::pushSettingsToMovie() {
   movie_.setVariable(var::wavAsOriginal, booleanToLowerText(!settings_.wavDecodeToCD));
@@ -89,13 +89,13 @@ void OptionPanels::readMp3Options() {
   // Of applyMp3Settings' steps only the final attach to the writer can fail
   // (the tables show their own message and give 0), so skipping the call
   // when it fails is skipping that one step.
-  steps.run([&] { applyMp3Settings(settings_, encoderSettings_, *audio_.write, desktop_); });
+  steps.run([&] { applyMp3Settings(settings_, encoderSettings_, *audio_.write, dialogs_); });
   steps.run([&] { sendEncoderLine(); });
 }
 
 void OptionPanels::readBitrateSlider() {
   const std::int16_t index = textToInteger16(movie_.getVariable(var::mp3CurrentBitrate));
-  movie_.setVariable(var::bitrateCounter, integerToText(bitrateFromIndex(index, desktop_)));
+  movie_.setVariable(var::bitrateCounter, integerToText(bitrateFromIndex(index, dialogs_)));
   sendEncoderLine();
 }
 
@@ -115,7 +115,7 @@ void OptionPanels::readSameFolderOption() {
 }
 
 void OptionPanels::browseOutputFolder() {
-  const std::string chosen = desktop_.browseForFolder(outputFolderTitle, "");
+  const std::string chosen = dialogs_.browseForFolder(outputFolderTitle, "");
   if (!chosen.empty()) settings_.mainDecodePath = chosen;
   movie_.setVariable(var::browseText, settings_.mainDecodePath);
   movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);

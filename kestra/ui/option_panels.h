@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
 #include "kestra/ui/audio_objects.h"
@@ -17,7 +17,7 @@ namespace tonvale {
 class OptionPanels {
  public:
   OptionPanels(Settings& settings, audio::Mp3EncoderSettings& encoderSettings, AudioObjects& audio,
-               Player& movie, Desktop& desktop);
+               Player& movie, Dialogs& dialogs);
 
   void pushSettingsToMovie();
 
@@ -56,7 +56,7 @@ class OptionPanels {
   audio::Mp3EncoderSettings& encoderSettings_;
   AudioObjects& audio_;
   Player& movie_;
-  Desktop& desktop_;
+  Dialogs& dialogs_;
 };
 
 }  // namespace tonvale

@@ -2,68 +2,79 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/run_time_error.h"
+#include "kestra/conversion/conversion_job.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
+#include "tests/support/temporary_folder.h"
 
 namespace tonvale {
 namespace {
 
 using testing::ScriptedDesktop;
 using testing::ScriptedMovie;
+using Runs = std::vector<std::pair<std::string, std::string>>;  // path, output extension
 
 const char* const overall = "_root.overAllProgValue";
 const char* const currFPV = "_root._root.currFPV";
 const char* const complete = "_root.conversionComplete";
 
-// The driver's side of the job contract, played in chunks: after every chunk
-// the job reports its percentage and yields, stops as cancelled when it finds
-// isIdle set (unless that chunk finished the file), and otherwise raises
-// convertIndex when the file is done. The real jobs are driven end to end by
-// the main window's tests.
-struct ChunkedJobs {
-  BatchState& batch;
-  Desktop& desktop;
-  ProgressReporter* progress = nullptr;
-  std::vector<std::int16_t> chunkPercents{50, 100};
-  std::vector<std::pair<std::string, std::string>> runs;  // path, output extension
+// The job reads a stereo 44.1 kHz source in blocks of half a second and
+// reports after each block: a source of n blocks reports 100/n, 200/n, ...
+// percent.
+constexpr std::int64_t framesPerBlock = 22050;
 
-  FileOutcome operator()(const OutputFormat& format, const std::string& path) {
-    runs.emplace_back(path, std::string(format.extension));
-    for (const std::int16_t percent : chunkPercents) {
-      progress->updateProgress(percent);
-      desktop.yield();
-      if (percent == 100) break;
-      if (batch.isIdle)
-        return {.kind = OutcomeKind::cancelled, .source = path, .output = {}, .error = {}};
-      for (int i = 0; i < 4; ++i) desktop.yield();
-    }
-    ++batch.convertIndex;
-    return {.kind = OutcomeKind::converted, .source = path, .output = {}, .error = {}};
-  }
-};
-
+// The driver with the real conversion job on real files: the test writes
+// WAV sources into a folder of its own, and each becomes an MP3 beside it.
 class BatchDriverTest : public ::testing::Test {
  protected:
+  testing::TemporaryFolder folder;
   FileList list;
   ScriptedMovie movie;
   ScriptedDesktop desktop;
+  Settings settings;
+  audio::AudioFile audioRead;
+  audio::AudioFile audioWrite;
   BatchState batch{.isIdle = true, .convertIndex = 0};
+  JobState job;
   FileListPanel panel{list, movie, desktop};
-  ChunkedJobs jobs{batch, desktop, nullptr, {50, 100}, {}};
-  BatchDriver driver{
-      list,  panel,   batch,
-      movie, desktop, [this](const OutputFormat& f, const std::string& p) {
-                       return jobs(f, p); }};
+  Runs runs;
+  std::function<void()> onJobStart;
+  BatchDriver driver{list,
+                     panel,
+                     batch,
+                     movie,
+                     desktop,
+                     [this](const OutputFormat& format, const std::string& path) {
+                       runs.emplace_back(path, std::string(format.extension));
+                       if (onJobStart) onJobStart();
+                       ConversionContext context{desktop,    desktop, settings, audioRead,
+                                                 audioWrite, batch,   driver,   job};
+                       return convertFile(format, path, context);
+                     }};
+  int written = 0;
 
-  void SetUp() override { jobs.progress = &driver; }
-
-  void listFiles(int count) {
-    for (int i = 1; i <= count; ++i) panel.intilaizeForm({"/m/" + std::to_string(i) + ".mp3"});
+  // Lists `count` new sources of `blocks` blocks each; returns their paths.
+  std::vector<std::string> listFiles(int count, int blocks = 2) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+      const std::string path = folder.file(std::to_string(++written) + ".wav");
+      testing::writeToneWav(path, 44100, 2, framesPerBlock * blocks);
+      panel.intilaizeForm({path});
+      paths.push_back(path);
+    }
+    return paths;
+  }
+  [[nodiscard]] static bool hasOutput(const std::string& source) {
+    return std::filesystem::exists(source.substr(0, source.size() - 4) + ".mp3");
   }
   [[nodiscard]] std::vector<std::string> valuesSetAt(const std::string& path) const {
     std::vector<std::string> values;
@@ -86,36 +97,48 @@ TEST_F(BatchDriverTest, AnEmptyListCompletesAtOnce) {
   EXPECT_EQ(movie.sets, (decltype(movie.sets){{complete, "1"}}));
   EXPECT_TRUE(barsHidden());
   EXPECT_TRUE(batch.isIdle);
-  EXPECT_TRUE(jobs.runs.empty());
+  EXPECT_TRUE(runs.empty());
 }
 
 TEST_F(BatchDriverTest, ConvertsEveryItemInOrderAndKeepsTheList) {
   panel.intilaizeForm({"/m/A.WAV", "/m/a.wave", "/m/a.mp2", "/m/noextension", "/m/b.wav"});
   driver.start();
-  EXPECT_EQ(jobs.runs, (std::vector<std::pair<std::string, std::string>>{{"/m/A.WAV", ".mp3"},
-                                                                         {"/m/a.wave", ".wav"},
-                                                                         {"/m/a.mp2", ".wav"},
-                                                                         {"/m/noextension", ".wav"},
-                                                                         {"/m/b.wav", ".mp3"}}));
+  EXPECT_EQ(runs, (Runs{{"/m/A.WAV", ".mp3"},
+                        {"/m/a.wave", ".wav"},
+                        {"/m/a.mp2", ".wav"},
+                        {"/m/noextension", ".wav"},
+                        {"/m/b.wav", ".mp3"}}));
   EXPECT_EQ(movie.lastSet(complete), "1");
   EXPECT_TRUE(barsHidden());
   EXPECT_TRUE(batch.isIdle);
   EXPECT_EQ(list.count(), 5u);
 }
 
-TEST_F(BatchDriverTest, EachStepYieldsThreeTimesAfterItsReportAndEachReportSixTimes) {
-  listFiles(1);
-  // a job with no chunks: the step's own report (6) and its three yields
-  jobs.chunkPercents.clear();
+TEST_F(BatchDriverTest, TheEventLoopRunsAfterEveryReportBeforeTheNextReportOrJob) {
+  const std::vector<std::string> paths = listFiles(2, 2);
+  // r: a progress report reaches the movie; y: the event loop runs (once or
+  // more); j: a job starts.
+  std::string trace;
+  movie.beforeSet = [&](const std::string& path, const std::string&) {
+    if (path == currFPV) trace += 'r';
+  };
+  desktop.onYield = [&](int) {
+    if (trace.empty() || trace.back() != 'y') trace += 'y';
+  };
+  onJobStart = [&] { trace += 'j'; };
   driver.start();
-  EXPECT_EQ(desktop.yields, 6 + 3);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), 'j'), 2) << trace;
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), 'r'), 6) << trace;  // 0, 50, 100 per file
+  EXPECT_EQ(trace.find("rr"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("rj"), std::string::npos) << trace;
+  EXPECT_TRUE(hasOutput(paths[0]));
+  EXPECT_TRUE(hasOutput(paths[1]));
 }
 
 // Progress
 
 TEST_F(BatchDriverTest, OverallProgressCountsFinishedItemsAndTheCurrentShare) {
-  listFiles(4);
-  jobs.chunkPercents = {50, 100};
+  listFiles(4, 2);
   driver.start();
   const std::vector<std::string> expected = {
       "0",  "12.5", "25",   // item 1: start, half, done
@@ -131,79 +154,90 @@ TEST_F(BatchDriverTest, OverallProgressCountsFinishedItemsAndTheCurrentShare) {
 }
 
 TEST_F(BatchDriverTest, OneOfThreeHalfDoneAndASingleItemFollowsItsFile) {
-  listFiles(3);
-  jobs.chunkPercents = {50, 100};
+  listFiles(3, 2);
   driver.start();
   EXPECT_EQ(valuesSetAt(overall)[1], "16.6666666666667");
 
   list.clear();
   movie.sets.clear();
-  listFiles(1);
-  jobs.chunkPercents = {10, 33, 100};
+  listFiles(1, 3);
   driver.start();
-  EXPECT_EQ(valuesSetAt(overall), (std::vector<std::string>{"0", "10", "33", "100"}));
+  EXPECT_EQ(valuesSetAt(overall), (std::vector<std::string>{"0", "33", "67", "100"}));
 }
 
 TEST_F(BatchDriverTest, FilesAddedDuringABatchJoinItAndTheOverallIsMeasuredAgainstThem) {
-  listFiles(2);
+  listFiles(2, 2);
+  const std::string late = folder.file("late.wav");
   bool added = false;
   desktop.onYield = [&](int) {
-    if (!added && jobs.runs.size() == 1) {
+    if (!added && runs.size() == 1) {
       added = true;
-      panel.addDroppedFiles({"/m/late.wav"});
+      testing::writeToneWav(late, 44100, 2, framesPerBlock);
+      panel.addDroppedFiles({late});
     }
   };
   driver.start();
-  ASSERT_EQ(jobs.runs.size(), 3u);
-  EXPECT_EQ(jobs.runs[2], (std::pair<std::string, std::string>{"/m/late.wav", ".mp3"}));
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[2], (std::pair<std::string, std::string>{late, ".mp3"}));
   // first report of item 1 against 2 items, its half against the grown list
   EXPECT_EQ(valuesSetAt(overall)[0], "0");
   EXPECT_EQ(valuesSetAt(overall)[1], "16.6666666666667");
   EXPECT_EQ(movie.lastSet(complete), "1");
+  EXPECT_TRUE(hasOutput(late));
 }
 
 // Guards and cancelling
 
 TEST_F(BatchDriverTest, StartDuringABatchAndCancelOutsideOneDoNothing) {
-  listFiles(2);
+  listFiles(2, 2);
   driver.cancel();
   EXPECT_TRUE(movie.sets.empty());
   EXPECT_EQ(desktop.redraws, 0);
 
   desktop.onYield = [&](int) { driver.start(); };
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 2u);
+  EXPECT_EQ(runs.size(), 2u);
   EXPECT_EQ(valuesSetAt(complete).size(), 1u);
 }
 
-TEST_F(BatchDriverTest, CancelInAnyOfTheThreeYieldsBeforeAJobStartsNone) {
-  for (const int yield : {7, 8, 9}) {
+TEST_F(BatchDriverTest, ACancelAtAnyYieldBeforeTheFirstJobStartsNone) {
+  // Every yield the batch makes before its first job, from a run that is not
+  // cancelled.
+  std::vector<int> beforeFirstJob;
+  listFiles(2, 1);
+  desktop.onYield = [&](int number) {
+    if (runs.empty()) beforeFirstJob.push_back(number);
+  };
+  driver.start();
+  ASSERT_FALSE(beforeFirstJob.empty());
+
+  for (const int yield : beforeFirstJob) {
     SCOPED_TRACE(yield);
     list.clear();
-    listFiles(2);
-    jobs.runs.clear();
+    const std::vector<std::string> paths = listFiles(2, 1);
+    runs.clear();
     movie.sets.clear();
     desktop.yields = 0;
+    desktop.redraws = 0;
     desktop.onYield = [&](int number) {
       if (number == yield) driver.cancel();
     };
     driver.start();
-    EXPECT_TRUE(jobs.runs.empty());
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(hasOutput(paths[0]));
     EXPECT_TRUE(batch.isIdle);
     EXPECT_EQ(batch.convertIndex, 1);
     EXPECT_TRUE(barsHidden());
     EXPECT_EQ(desktop.redraws, 1);
     EXPECT_TRUE(valuesSetAt(complete).empty());
-    EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/1.mp3|/m/2.mp3");
+    EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), paths[0] + "|" + paths[1]);
     // the cancel step reports 0 before it marks the program idle
     EXPECT_EQ(movie.lastSet(currFPV), "0");
-    desktop.redraws = 0;
   }
 }
 
 TEST_F(BatchDriverTest, CancelDuringTheLastChunkLetsTheFileFinish) {
-  listFiles(2);
-  jobs.chunkPercents = {50, 100};
+  const std::vector<std::string> first = listFiles(2, 2);
   bool cancelled = false;
   desktop.onYield = [&](int) {
     if (!cancelled && movie.lastSet(currFPV) == "100") {
@@ -212,7 +246,9 @@ TEST_F(BatchDriverTest, CancelDuringTheLastChunkLetsTheFileFinish) {
     }
   };
   driver.start();
-  ASSERT_EQ(jobs.runs.size(), 1u);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(hasOutput(first[0]));
+  EXPECT_FALSE(hasOutput(first[1]));
   EXPECT_EQ(batch.convertIndex, 2);
   EXPECT_TRUE(batch.isIdle);
   // the next step showed the bars and reported 0 before it saw the cancel
@@ -222,18 +258,18 @@ TEST_F(BatchDriverTest, CancelDuringTheLastChunkLetsTheFileFinish) {
 
   // after the last item the step sets the completion instead
   list.clear();
-  listFiles(1);
-  jobs.runs.clear();
+  const std::vector<std::string> last = listFiles(1, 2);
+  runs.clear();
   cancelled = false;
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 1u);
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(hasOutput(last[0]));
   EXPECT_EQ(movie.lastSet(complete), "1");
   EXPECT_TRUE(barsHidden());
 }
 
 TEST_F(BatchDriverTest, CancelInTheMiddleOfAFileStopsTheJobAndTheNextStartBeginsAtOne) {
-  listFiles(3);
-  jobs.chunkPercents = {25, 50, 75, 100};
+  const std::vector<std::string> paths = listFiles(3, 4);
   bool cancelled = false;
   desktop.onYield = [&](int) {
     if (!cancelled && batch.convertIndex == 2 && movie.lastSet(currFPV) == "50") {
@@ -242,19 +278,21 @@ TEST_F(BatchDriverTest, CancelInTheMiddleOfAFileStopsTheJobAndTheNextStartBegins
     }
   };
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 2u);
+  EXPECT_EQ(runs.size(), 2u);
   EXPECT_EQ(batch.convertIndex, 2);
   EXPECT_TRUE(batch.isIdle);
+  EXPECT_TRUE(hasOutput(paths[0]));
+  EXPECT_FALSE(hasOutput(paths[1]));
   desktop.onYield = nullptr;
-  jobs.runs.clear();
+  runs.clear();
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 3u);
-  EXPECT_EQ(jobs.runs[0].first, "/m/1.mp3");
+  EXPECT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].first, paths[0]);
+  EXPECT_TRUE(hasOutput(paths[2]));
 }
 
 TEST_F(BatchDriverTest, AStartAfterACancelWaitsUntilTheCancelledJobHasLetGo) {
-  listFiles(2);
-  jobs.chunkPercents = {25, 50, 75, 100};
+  const std::vector<std::string> paths = listFiles(2, 4);
   bool restarted = false;
   desktop.onYield = [&](int) {
     if (!restarted && movie.lastSet(currFPV) == "50") {
@@ -262,27 +300,28 @@ TEST_F(BatchDriverTest, AStartAfterACancelWaitsUntilTheCancelledJobHasLetGo) {
       driver.cancel();
       driver.start();
       // nothing runs inside this yield: the cancelled job still holds its files
-      EXPECT_EQ(jobs.runs.size(), 1u);
+      EXPECT_EQ(runs.size(), 1u);
     }
   };
   driver.start();
   // the first file was cut short, then the whole list ran again from item 1
-  EXPECT_EQ(jobs.runs, (std::vector<std::pair<std::string, std::string>>{
-                           {"/m/1.mp3", ".wav"}, {"/m/1.mp3", ".wav"}, {"/m/2.mp3", ".wav"}}));
+  EXPECT_EQ(runs, (Runs{{paths[0], ".mp3"}, {paths[0], ".mp3"}, {paths[1], ".mp3"}}));
   EXPECT_EQ(movie.lastSet(complete), "1");
   EXPECT_TRUE(batch.isIdle);
+  EXPECT_TRUE(hasOutput(paths[0]));
+  EXPECT_TRUE(hasOutput(paths[1]));
 }
 
 // Failing
 
 TEST_F(BatchDriverTest, AFailingStepStallsTheBatchUntilCancel) {
-  listFiles(3);
+  listFiles(3, 2);
   movie.beforeSet = [&](const std::string& path, const std::string& value) {
     if (path == currFPV && value == "0" && batch.convertIndex == 2)
       throw RunTimeError(error_number::invalidCall, "The movie refused the progress value");
   };
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 1u);
+  EXPECT_EQ(runs.size(), 1u);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text,
             "Erro No5 occured.\r Error Description The movie refused the progress value");
@@ -294,19 +333,19 @@ TEST_F(BatchDriverTest, AFailingStepStallsTheBatchUntilCancel) {
 
   movie.beforeSet = nullptr;
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 1u);
+  EXPECT_EQ(runs.size(), 1u);
   driver.cancel();
   EXPECT_TRUE(batch.isIdle);
   EXPECT_TRUE(barsHidden());
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), 4u);
+  EXPECT_EQ(runs.size(), 4u);
 }
 
 TEST_F(BatchDriverTest, AListPastThe16BitPositionsCompletes) {
+  // Sources that are missing: each job tells the user and the batch goes on.
   for (std::size_t i = 0; i < FileList::capacity; ++i) ASSERT_TRUE(list.append("x.wav"));
-  jobs.chunkPercents = {100};
   driver.start();
-  EXPECT_EQ(jobs.runs.size(), FileList::capacity);
+  EXPECT_EQ(runs.size(), FileList::capacity);
   EXPECT_EQ(batch.convertIndex, 32768);
   EXPECT_EQ(movie.lastSet(complete), "1");
   EXPECT_TRUE(batch.isIdle);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_process.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::testing {
@@ -21,7 +21,7 @@ class CliTest : public ::testing::Test {
   [[nodiscard]] std::string hivePath() const { return config_.file("registry.reg"); }
 
   ProcessResult run(const std::vector<std::string>& arguments, const ErrorWatcher& onError = {}) {
-    return runKestraCli(arguments, hivePath(), onError);
+    return runProcess(KESTRA_CLI_PATH, arguments, {"TONVALE_REGISTRY=" + hivePath()}, onError);
   }
 
   // The names in the work folder, sorted.

@@ -19,8 +19,9 @@ TEST(TerminalPlayerTest, RootSegmentsInsideAPathNameTheRoot) {
   player.setVariable("_root.mainData._root.x", "1");
   EXPECT_EQ(player.getVariable("_root.x"), "1");
   EXPECT_EQ(player.getVariable("_root.mainData.x"), "");
-  EXPECT_EQ(TerminalPlayer::resolvedPath("_root.mainData.fileString"), "_root.mainData.fileString");
-  EXPECT_EQ(TerminalPlayer::resolvedPath("_rooted.x"), "_rooted.x");
+  // The rule itself is the platform's, tested there with its table.
+  player.setVariable("mainData.x", "2");
+  EXPECT_EQ(player.getVariable("_root.mainData.x"), "2");
 }
 
 TEST(Mp3ChoicesTest, PresetsByNameOrNumber) {

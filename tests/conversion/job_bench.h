@@ -42,7 +42,8 @@ struct JobBench {
   BatchState batch{false, 2};
   RecordingProgress progress{desktop};
   JobState job;
-  ConversionContext context{desktop, settings, audioRead, audioWrite, batch, progress, job};
+  ConversionContext context{desktop,    desktop, settings, audioRead,
+                            audioWrite, batch,   progress, job};
 
   [[nodiscard]] std::string file(const std::string& name) const { return folder.file(name); }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <tuple>
+#include <mpg123.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"
+#include "tests/support/temporary_folder.h"
 
 namespace tonvale {
 namespace {
@@ -53,49 +58,42 @@ TEST(BitrateTable, LooksUpTheAbsoluteValueAndHasNo40Or80) {
   }
 }
 
-// Every property of the settings object, to see which ones a call wrote.
-auto snapshot(const audio::Mp3EncoderSettings& s) {
-  return std::make_tuple(s.preset(), s.channelMode(), s.furtherParameter(), s.samplingFrequency(),
-                         s.channels(), s.bitrate());
-}
-
-// Values no call below writes, so that an untouched property shows.
-audio::Mp3EncoderSettings markedSettings() {
-  audio::Mp3EncoderSettings s;
-  s.setPreset(-5);
-  s.setChannelMode(77);
-  s.setFurtherParameter(-3);
-  s.setSamplingFrequency(12345);
-  s.setChannels(7);
-  s.setBitrate(999);
-  return s;
-}
-
-// What the writer describes with these settings attached: the way to see
-// which settings the writer holds.
+// What the writer describes with these settings attached.
 std::string descriptionWith(const audio::Mp3EncoderSettings& settings) {
   audio::AudioFile writer;
   writer.attachEncoderSettings(settings);
   return writer.settingsDescription();
 }
 
-struct ApplyCase {
+// One second of stereo 44.1 kHz music encoded through the writer as the
+// settings left it: the frames show what a listener's player gets.
+std::vector<testing::MpegFrame> framesWrittenBy(audio::AudioFile& writer, const std::string& path) {
+  writer.createForWriting(path);
+  writer.setOutputStream(44100, 2);
+  writer.writeBlock(testing::musicLikeSamples(44100, 2, 44100));
+  writer.commit();
+  return testing::readMpegFrames(path);
+}
+
+struct EncodedCase {
   const char* name;
   std::int16_t presetType, samplingIndex, channelMode, bitrateIndex;
-  std::tuple<std::int16_t, std::int32_t, std::int16_t, std::int32_t, std::int16_t, std::int32_t>
-      expected;  // preset, channel mode, further parameter, Hz, channels, kbit/s
-  int messages;
+  int rate;     // Hz of the MP3
+  int bitrate;  // kbit/s of its frames
+  int mode;     // mpg123_mode
+  std::size_t messages;
 };
 
-TEST(ApplyMp3Settings, WritesOnlyWhatTheSettingsCallForAndAttachesTheResult) {
-  const ApplyCase cases[] = {
-      {"preset: only the preset is written", 3, 4, 0, 9, {3, 77, -3, 12345, 7, 999}, 0},
-      {"preset ignores bad indices", 1001, 99, 1, 99, {1001, 77, -3, 12345, 7, 999}, 0},
-      {"mono: channel count 1, channel mode left", 0, 4, 0, 9, {0, 77, 9, 22050, 1, 128}, 0},
-      {"stereo: channel count 2, then the mode", 0, 7, 1, -9, {0, 1, -9, 44100, 2, 128}, 0},
-      {"bad indices give 0 and two messages", 0, 9, 3, 15, {0, 3, 15, 0, 2, 0}, 2},
-      {"a negative preset counts as custom", -1, 8, 2, 14, {-1, 2, 14, 48000, 2, 320}, 0},
+TEST(ApplyMp3Settings, TheWriterEncodesWhatTheSettingsSay) {
+  const EncodedCase cases[] = {
+      {"a preset leaves the custom values aside", 18, 4, 0, 14, 44100, 128, MPG123_M_JOINT, 0},
+      {"mono at the tables' rate and bit rate", 0, 4, 0, 9, 22050, 128, MPG123_M_MONO, 0},
+      {"stereo, the bit rate by its absolute index", 0, 7, 1, -9, 44100, 128, MPG123_M_STEREO, 0},
+      {"dual channel", 0, 8, 3, 14, 48000, 320, MPG123_M_DUAL, 0},
+      {"the stored default mode is joint stereo", 0, 6, 100, 11, 32000, 192, MPG123_M_JOINT, 0},
+      {"a negative preset counts as custom", -1, 8, 2, 12, 48000, 224, MPG123_M_JOINT, 0},
   };
+  testing::TemporaryFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Settings settings;
@@ -103,16 +101,43 @@ TEST(ApplyMp3Settings, WritesOnlyWhatTheSettingsCallForAndAttachesTheResult) {
     settings.mp3SamplingFreq = c.samplingIndex;
     settings.mp3ChannelMode = c.channelMode;
     settings.mp3BitRateQuality = c.bitrateIndex;
-    audio::Mp3EncoderSettings encoderSettings = markedSettings();
+    audio::Mp3EncoderSettings encoderSettings;
     audio::AudioFile writer;
     testing::ScriptedDesktop desktop;
 
     applyMp3Settings(settings, encoderSettings, writer, desktop);
 
-    EXPECT_EQ(snapshot(encoderSettings), c.expected);
-    EXPECT_EQ(desktop.messages.size(), static_cast<std::size_t>(c.messages));
-    EXPECT_EQ(writer.settingsDescription(), descriptionWith(encoderSettings));
+    EXPECT_EQ(desktop.messages.size(), c.messages);
+    const auto frames = framesWrittenBy(writer, folder.file("out.mp3"));
+    ASSERT_GT(frames.size(), 10u);
+    for (const testing::MpegFrame& frame : frames) {
+      ASSERT_EQ(frame.rate, c.rate);
+      ASSERT_EQ(frame.bitrate, c.bitrate);
+      ASSERT_EQ(frame.mode, c.mode);
+    }
   }
+}
+
+TEST(ApplyMp3Settings, IndexesOutsideTheTablesAreToldAndTheSourceRateIsKept) {
+  Settings settings;
+  settings.mp3PresetType = 0;
+  settings.mp3SamplingFreq = 9;
+  settings.mp3ChannelMode = 1;
+  settings.mp3BitRateQuality = 15;
+  audio::Mp3EncoderSettings encoderSettings;
+  audio::AudioFile writer;
+  testing::ScriptedDesktop desktop;
+
+  applyMp3Settings(settings, encoderSettings, writer, desktop);
+
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].text, indexError);
+  EXPECT_EQ(desktop.messages[1].text, indexError);
+  testing::TemporaryFolder folder;
+  const auto frames = framesWrittenBy(writer, folder.file("out.mp3"));
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().rate, 44100);
+  EXPECT_EQ(frames.back().mode, MPG123_M_STEREO);
 }
 
 TEST(ApplyMp3Settings, CustomValuesCountAgainAfterAPresetWasAttached) {

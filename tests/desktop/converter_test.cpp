@@ -19,7 +19,7 @@
 #include "tests/desktop/movie_driver.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
-#include "tests/desktop/wav_material.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -69,8 +69,8 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   TemporaryFolder folder;
   const std::string first = folder.file("first tone.wav");
   const std::string second = folder.file("second tone.wav");
-  writeToneWav(first, 6.0);
-  writeToneWav(second, 3.0);
+  writeToneWav(first, 44100, 2, 6 * 44100);  // six seconds
+  writeToneWav(second, 44100, 2, 3 * 44100);
   Converter converter(folder);
   MovieDriver movie = converter.movie();
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "kestra/desktop/instance_lock.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/open_dialog_text.h"
 #include "kestra/desktop/qt_desktop.h"
 #include "kestra/desktop/qt_player.h"
@@ -55,7 +55,7 @@ TEST(OpenDialogText, ASelectionIsHandedOverAsTheDialogWouldWriteIt) {
 class DesktopTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
-  MainWindow window;
+  MovieWindow window;
   ScriptedPerson person;
   InstanceLock lock{folder.file("kestra.lock")};
   QtDesktop desktop{window, person, "/opt/tonvale", lock};

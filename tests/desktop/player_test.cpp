@@ -1,6 +1,6 @@
-// The player on its own: the variable store shared by program and movie, the
-// resolution of "_root" inside paths, commands raised by the movie, loading
-// and placing the movie, and the movie's lack of network access.
+// The player on its own: the variable store shared by program and movie,
+// commands raised by the movie, loading and placing the movie, and the
+// movie's lack of network access.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,19 +8,16 @@
 #include <fstream>
 
 #include "common/run_time_error.h"
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/qt_player.h"
-#include "kestra/desktop/variable_path.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/recording_events.h"
-#include "tests/support/scripted_movie.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
 namespace {
 
 using tonvale::testing::RecordingEvents;
-using tonvale::testing::ScriptedMovie;
 using tonvale::testing::TemporaryFolder;
 using tonvale::testing::waitUntil;
 
@@ -51,30 +48,10 @@ class PlayerTest : public ::testing::Test {
   }
 
   TemporaryFolder folder;
-  MainWindow window;
+  MovieWindow window;
   QtPlayer player{window};
   RecordingEvents events;
 };
-
-TEST(VariablePath, ResolvesRootSegmentsLikeTheScriptedMovie) {
-  const char* const paths[] = {
-      "_root.currFPV",
-      "_root._root.currFPV",
-      "_root.mainData._root.currItem",
-      "_root.mainData.fileString",
-      "currItem",
-      "_root._root._root.a.b",
-      "_root.a._root",
-      "_root.",
-      "",
-  };
-  for (const char* path : paths) {
-    EXPECT_EQ(resolveVariablePath(path), ScriptedMovie::resolve(path)) << path;
-  }
-  EXPECT_EQ(resolveVariablePath("_root._root.currFPV"), "_root.currFPV");
-  EXPECT_EQ(resolveVariablePath("_root.mainData.mp3Setting.noneOption.bitrate.currCounter"),
-            "_root.mainData.mp3Setting.noneOption.bitrate.currCounter");
-}
 
 TEST_F(PlayerTest, GetReturnsWhatWasSetUnderEitherSpellingOfThePath) {
   player.setVariable("_root._root.currFPV", "42");
@@ -129,9 +106,13 @@ TEST_F(PlayerTest, CommandsArriveAsRaisedAndTheirEffectsAreSeenWhenTheCallReturn
 
 TEST_F(PlayerTest, CommandsBeforeTheProgramListensGoNowhere) {
   QQuickItem* movie = loadProbe();
+  // Raised while the movie builds itself: a late "quit" would end the
+  // program the moment it starts listening.
   QMetaObject::invokeMethod(movie, "raise", Q_ARG(QVariant, "quit"), Q_ARG(QVariant, ""));
   player.setEvents(&events);
-  EXPECT_TRUE(events.commands.empty());
+  QMetaObject::invokeMethod(movie, "raise", Q_ARG(QVariant, "addfile"), Q_ARG(QVariant, ""));
+  const std::vector<std::pair<std::string, std::string>> expected{{"addfile", ""}};
+  EXPECT_EQ(events.commands, expected);
 }
 
 TEST_F(PlayerTest, PlacementInTwipsPlacesTheMovieInPixels) {

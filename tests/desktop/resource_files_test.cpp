@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <fstream>
 
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/qt_player.h"
 #include "kestra/desktop/skin_file.h"
 #include "kestra/desktop/splash_file.h"
@@ -81,7 +81,7 @@ TEST(SplashFile, OurSplashReadsAndDamagedOnesAreRefused) {
 }
 
 TEST(Movie, LoadsWithoutAFaultAndFillsTheWindowsVisiblePart) {
-  MainWindow window;
+  MovieWindow window;
   QtPlayer player(window);
   player.setPlacement(-700, -300, 10000, 7700);
   std::vector<QString> warnings;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kestra/platform/desktop.h"
+#include "kestra/platform/dialogs.h"
+#include "kestra/platform/session.h"
+#include "kestra/platform/window_control.h"
 
 namespace tonvale::testing {
 
@@ -25,7 +27,7 @@ struct ShownMessage {
 // A desktop whose person is a script: message boxes and dialogs answer from
 // queues (a message box with no scripted answer gets OK or, for Yes/No, No),
 // and everything the core asks of it is recorded.
-class ScriptedDesktop : public Desktop {
+class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
  public:
   std::vector<ShownMessage> messages;
   std::deque<MessageAnswer> messageAnswers;

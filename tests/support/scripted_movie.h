@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestra/platform/player.h"
+#include "kestra/platform/variable_path.h"
 
 namespace tonvale::testing {
 
@@ -17,35 +18,13 @@ namespace tonvale::testing {
 class ScriptedMovie : public Player {
  public:
   std::vector<std::pair<std::string, std::string>> sets;  // path as written, value
-  std::map<std::string, std::string> variables;           // by resolved path
+  std::map<std::string, std::string> variables;           // by resolveVariablePath
   std::vector<std::pair<int, std::string>> loadedMovies;
   std::vector<std::vector<double>> placements;
   PlayerEvents* events = nullptr;
   // Runs before every set the program makes; a test throws from it to play a
   // movie (or player) that fails.
   std::function<void(const std::string& path, const std::string& value)> beforeSet;
-
-  // "_root._root.currFPV" and "_root.currFPV" name the same variable.
-  static std::string resolve(const std::string& path) {
-    const std::string root = "_root.";
-    std::string rest = path;
-    while (rest.rfind(root, 0) == 0) rest.erase(0, root.size());
-    std::string resolved;
-    std::size_t start = 0;
-    // a "_root" segment further inside the path also leads back to the root
-    for (;;) {
-      const std::size_t dot = rest.find('.', start);
-      const std::string segment = rest.substr(start, dot == std::string::npos ? dot : dot - start);
-      if (segment == "_root") {
-        resolved.clear();
-      } else {
-        resolved += (resolved.empty() ? "" : ".") + segment;
-      }
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    return root + resolved;
-  }
 
   void setPlacement(double left, double top, double width, double height) override {
     placements.push_back({left, top, width, height});
@@ -56,16 +35,16 @@ class ScriptedMovie : public Player {
   void setVariable(const std::string& path, const std::string& value) override {
     if (beforeSet) beforeSet(path, value);
     sets.emplace_back(path, value);
-    variables[resolve(path)] = value;
+    variables[resolveVariablePath(path)] = value;
   }
   std::string getVariable(const std::string& path) override {
-    const auto found = variables.find(resolve(path));
+    const auto found = variables.find(resolveVariablePath(path));
     return found == variables.end() ? std::string() : found->second;
   }
 
   // The movie writes one of its own variables (a control changed).
   void movieWrites(const std::string& path, const std::string& value) {
-    variables[resolve(path)] = value;
+    variables[resolveVariablePath(path)] = value;
   }
 
   void raise(const std::string& command, const std::string& argument = "") {

@@ -65,12 +65,31 @@ TEST(MainWindowLoad, KeepsTheStoredOutputSettingsTheMovieWasShown) {
 }
 
 TEST(MouseFilter, OnlyARightButtonPressIsKeptFromThePlayer) {
-  for (const auto button :
-       {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::other}) {
-    for (const auto event : {ButtonEvent::press, ButtonEvent::release, ButtonEvent::doubleClick}) {
-      EXPECT_EQ(swallowsMouseButton(button, event),
-                button == MouseButton::right && event == ButtonEvent::press);
-    }
+  struct Case {
+    MouseButton button;
+    ButtonEvent event;
+    bool keptFromThePlayer;
+  };
+  const Case cases[] = {
+      // The press would open the player's context menu.
+      {MouseButton::right, ButtonEvent::press, true},
+      // The rest of a right click still reaches the movie.
+      {MouseButton::right, ButtonEvent::release, false},
+      {MouseButton::right, ButtonEvent::doubleClick, false},
+      // Clicks, drags and double-clicks of the movie's own controls.
+      {MouseButton::left, ButtonEvent::press, false},
+      {MouseButton::left, ButtonEvent::release, false},
+      {MouseButton::left, ButtonEvent::doubleClick, false},
+      {MouseButton::middle, ButtonEvent::press, false},
+      {MouseButton::middle, ButtonEvent::release, false},
+      {MouseButton::middle, ButtonEvent::doubleClick, false},
+      {MouseButton::other, ButtonEvent::press, false},
+      {MouseButton::other, ButtonEvent::release, false},
+      {MouseButton::other, ButtonEvent::doubleClick, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(swallowsMouseButton(c.button, c.event), c.keptFromThePlayer)
+        << "button " << static_cast<int>(c.button) << ", event " << static_cast<int>(c.event);
   }
 }
 

@@ -16,25 +16,28 @@ using OptionPanelsTest = WindowTest;
 
 // Showing the settings
 
-TEST_F(OptionPanelsTest, PushesEveryValueInOrderWithItsOwnTextForm) {
+TEST_F(OptionPanelsTest, TheMovieIsShownEveryValueInItsOwnTextForm) {
   settings = Settings{};
   settings.wavNormalizeValue = -7;
   settings.mainDecodePath = "/music/out";
   window.load();
-  const std::string description = window.audioWrite().settingsDescription();
-  EXPECT_EQ(movie.sets, (Sets{{"_root.wavAsOriginal", "false"},
-                              {"_root.wavNormalize", "true"},
-                              {"_root.wavNormalizeValue", "-7"},
-                              {"_root.mp3Preset", "0"},
-                              {"_root.mp3Sampling", "7"},
-                              {"_root.mp3ChannelMode", "100"},
-                              {"_root.mp3EncoderQuality", "8"},
-                              {"_root.mp3CurrentBitrate", "9"},
-                              {"_root.mp3PresetText", description},
-                              {"_root.mainToSameFolder", "True"},
-                              {"_root.test", "True"},
-                              {"_root.mainOutPath", "/music/out"}}));
-  EXPECT_FALSE(description.empty());
+  const std::pair<const char*, const char*> shown[] = {
+      {"_root.wavAsOriginal", "false"},
+      {"_root.wavNormalize", "true"},
+      {"_root.wavNormalizeValue", "-7"},
+      {"_root.mp3Preset", "0"},
+      {"_root.mp3Sampling", "7"},
+      {"_root.mp3ChannelMode", "100"},
+      {"_root.mp3EncoderQuality", "8"},
+      {"_root.mp3CurrentBitrate", "9"},
+      {"_root.mp3PresetText", "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
+      {"_root.mainToSameFolder", "True"},
+      {"_root.test", "True"},
+      {"_root.mainOutPath", "/music/out"},
+  };
+  for (const auto& [path, value] : shown) {
+    EXPECT_EQ(movie.getVariable(path), value) << path;
+  }
 }
 
 // Reading the WAV panel
@@ -144,9 +147,10 @@ TEST_F(OptionPanelsTest, BitrateSliderShowsTheRateOfItsPositionWithoutStoringIt)
 TEST_F(OptionPanelsTest, APresetIsShownAndAttachedButStoredOnlyByTheMp3Panel) {
   raise("presetupdated", "4");
   EXPECT_EQ(encoderSettings.preset(), 4);
-  const std::string description = window.audioWrite().settingsDescription();
-  EXPECT_EQ(movie.sets, (Sets{{"_root.mainData.mp3Setting.noneOption.presetValue", description},
-                              {"_root.mp3PresetText", description}}));
+  const char* const description =
+      "Preset Insane: MPEG-1 Layer III, 320 kbit/s CBR, 44100 Hz, joint stereo";
+  EXPECT_EQ(movie.getVariable("_root.mainData.mp3Setting.noneOption.presetValue"), description);
+  EXPECT_EQ(movie.getVariable("_root.mp3PresetText"), description);
   raise("presetupdated", "2.5");
   EXPECT_EQ(encoderSettings.preset(), 2);
   EXPECT_THROW(raise("quit"), ProcessEnded);

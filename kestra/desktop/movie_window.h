@@ -11,20 +11,21 @@
 
 namespace tonvale::desktop {
 
-// The converter's one window: frameless, 624 x 517 pixels, titled "Tonvale
-// Converter", no maximise, centred when shown. It holds the movie's engine,
-// the variable store the movie binds to, and the object through which the
-// movie raises its commands; the player and the desktop services both work
-// on it.
-class MainWindow {
+// The window that plays the movie: the converter's one window on screen,
+// whose logic is the core's MainWindow. Frameless, 624 x 517 pixels, titled
+// "Tonvale Converter", no maximise, centred when shown. It holds the movie's
+// engine, the variable store the movie binds to, and the object through
+// which the movie raises its commands; the player and the desktop services
+// both work on it.
+class MovieWindow {
  public:
   static constexpr int clientWidth = 624;
   static constexpr int clientHeight = 517;
 
-  MainWindow();
-  ~MainWindow();
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
+  MovieWindow();
+  ~MovieWindow();
+  MovieWindow(const MovieWindow&) = delete;
+  MovieWindow& operator=(const MovieWindow&) = delete;
 
   [[nodiscard]] QQuickWindow& window() { return *window_; }
   [[nodiscard]] QQmlEngine& engine() { return engine_; }

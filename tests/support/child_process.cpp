@@ -1,4 +1,4 @@
-#include "cli_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +38,22 @@ struct Pipe {
   }
 };
 
-std::vector<std::string> environmentWithHive(const std::string& hivePath) {
+std::string nameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+// This process's environment with the given entries in place of those of
+// the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& replacements) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "TONVALE_REGISTRY=", 17) != 0) environment.emplace_back(*entry);
+    const std::string inherited = *entry;
+    const bool replaced =
+        std::any_of(replacements.begin(), replacements.end(),
+                    [&](const std::string& r) { return nameOf(r) == nameOf(inherited); });
+    if (!replaced) environment.push_back(inherited);
   }
-  environment.push_back("TONVALE_REGISTRY=" + hivePath);
+  environment.insert(environment.end(), replacements.begin(), replacements.end());
   return environment;
 }
 
@@ -55,8 +66,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProcessResult runKestraCli(const std::vector<std::string>& arguments, const std::string& hivePath,
-                           const ErrorWatcher& onError) {
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment, const ErrorWatcher& onError) {
   Pipe out;
   Pipe err;
   posix_spawn_file_actions_t actions;
@@ -65,17 +76,17 @@ ProcessResult runKestraCli(const std::vector<std::string>& arguments, const std:
   posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
 
-  std::vector<std::string> argv{KESTRA_CLI_PATH};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environment = environmentWithHive(hivePath);
+  std::vector<std::string> childEnvironment = environmentWith(environment);
   std::vector<char*> argvPointers = pointersTo(argv);
-  std::vector<char*> environmentPointers = pointersTo(environment);
+  std::vector<char*> environmentPointers = pointersTo(childEnvironment);
 
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, KESTRA_CLI_PATH, &actions, nullptr, argvPointers.data(),
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argvPointers.data(),
                                     environmentPointers.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + std::string(KESTRA_CLI_PATH));
+  if (spawned != 0) throw std::runtime_error("cannot start " + program);
   out.closeWrite();
   err.closeWrite();
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tonvale::registry {
+namespace tonvale::posix {
 
 // A POSIX file descriptor, closed when the object goes.
 class UniqueFd {
@@ -32,4 +32,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace tonvale::registry
+}  // namespace tonvale::posix

@@ -1,6 +1,6 @@
-#include "kestra/desktop/variable_path.h"
+#include "kestra/platform/variable_path.h"
 
-namespace tonvale::desktop {
+namespace tonvale {
 
 std::string resolveVariablePath(std::string_view path) {
   std::string resolved;
@@ -21,4 +21,4 @@ std::string resolveVariablePath(std::string_view path) {
   return "_root." + resolved;
 }
 
-}  // namespace tonvale::desktop
+}  // namespace tonvale

@@ -1,5 +1,6 @@
-// The desktop tests run against one QApplication on Qt's offscreen platform,
-// also when CTest lists them at build time with no display around.
+// The entry of every test program that needs Qt widgets or Qt Quick: one
+// QApplication for all of its tests, on Qt's offscreen platform, also when
+// CTest lists the tests at build time with no display around.
 #include <gtest/gtest.h>
 
 #include <QApplication>

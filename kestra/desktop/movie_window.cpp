@@ -1,4 +1,4 @@
-#include "kestra/desktop/main_window.h"
+#include "kestra/desktop/movie_window.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -8,7 +8,7 @@
 
 namespace tonvale::desktop {
 
-MainWindow::MainWindow() : window_(std::make_unique<QQuickWindow>()) {
+MovieWindow::MovieWindow() : window_(std::make_unique<QQuickWindow>()) {
   engine_.setNetworkAccessManagerFactory(&networkFactory_);
   engine_.rootContext()->setContextProperty(QStringLiteral("vars"), variables_.movieView());
   engine_.rootContext()->setContextProperty(QStringLiteral("player"), &commands_);
@@ -27,17 +27,17 @@ MainWindow::MainWindow() : window_(std::make_unique<QQuickWindow>()) {
   window_->setColor(Qt::black);
 }
 
-MainWindow::~MainWindow() {
+MovieWindow::~MovieWindow() {
   // The movie's items go before the window that renders them.
   movie_.reset();
 }
 
-void MainWindow::setMovie(std::unique_ptr<QQuickItem> movie) {
+void MovieWindow::setMovie(std::unique_ptr<QQuickItem> movie) {
   movie_ = std::move(movie);
   if (movie_) movie_->setParentItem(window_->contentItem());
 }
 
-void MainWindow::show() {
+void MovieWindow::show() {
   if (const QScreen* screen = window_->screen()) {
     const QRect area = screen->availableGeometry();
     window_->setPosition(area.center() - QPoint(clientWidth / 2, clientHeight / 2));

@@ -1,0 +1,118 @@
+#include "common/posix/atomic_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tonvale::posix {
+namespace {
+
+using Step = AtomicWriteError::Step;
+
+constexpr const char* uniquePart = "XXXXXX";
+
+// The folder part of a path, with its separator; empty for a bare name.
+std::string folderPrefixOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes the rename itself durable.
+void syncFolder(const std::string& folder) {
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid() || ::fsync(fd.get()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::syncFolder, "cannot sync the folder " + folder);
+  }
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string target, const TemporaryName& name, mode_t permissions)
+    : target_(std::move(target)) {
+  std::string pattern = folderPrefixOf(target_) + name.prefix + uniquePart + name.suffix;
+  fd_ = UniqueFd(::mkostemps(pattern.data(), static_cast<int>(name.suffix.size()), O_CLOEXEC));
+  if (!fd_.valid()) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::create, "cannot create a temporary file beside " + target_);
+  }
+  // mkostemps makes the file for the owner only.
+  if (::fchmod(fd_.get(), permissions) != 0) {
+    const int error = errno;
+    ::unlink(pattern.c_str());
+    throw AtomicWriteError(error, Step::setPermissions, "cannot set the permissions of " + pattern);
+  }
+  temporaryPath_ = std::move(pattern);
+}
+
+AtomicFile::~AtomicFile() {
+  fd_ = UniqueFd();
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+}
+
+void AtomicFile::failedWrite() const {
+  const int error = errno;
+  throw AtomicWriteError(error, Step::write, "cannot write " + temporaryPath_);
+}
+
+void AtomicFile::write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(fd_.get(), bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) failedWrite();
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd_.get(), bytes, size, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) failedWrite();
+    bytes += written;
+    offset += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void AtomicFile::commit() {
+  if (::fsync(fd_.get()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+  }
+  if (::close(fd_.release()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::close, "cannot write " + temporaryPath_);
+  }
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    throw AtomicWriteError(error, Step::rename, "cannot replace " + target_);
+  }
+  temporaryPath_.clear();
+  syncFolder(folderOf(target_));
+}
+
+void replaceFileAtomically(const std::string& path, std::string_view text) {
+  struct stat existing {};
+  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  AtomicFile file(path, {name + ".tmp-", ""}, mode);
+  file.write(text);
+  file.commit();
+}
+
+}  // namespace tonvale::posix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "common/posix/unique_fd.h"
+
+namespace tonvale::posix {
+
+// A failed step of an atomic write, with the system's error number.
+class AtomicWriteError : public std::system_error {
+ public:
+  enum class Step { create, setPermissions, write, sync, close, rename, syncFolder };
+
+  AtomicWriteError(int errorNumber, Step step, const std::string& action)
+      : std::system_error(errorNumber, std::generic_category(), action),
+        step_(step),
+        action_(action) {}
+
+  [[nodiscard]] Step step() const { return step_; }
+  // What was being done, without the system's words: "cannot write /x/y".
+  [[nodiscard]] const std::string& action() const { return action_; }
+
+ private:
+  Step step_;
+  std::string action_;
+};
+
+// The temporary file's name in the target's folder: the prefix, six
+// characters that make it unique, and the suffix.
+struct TemporaryName {
+  std::string prefix;
+  std::string suffix;
+};
+
+// A new file beside `target` that takes the target's place only on commit(),
+// so that a reader, a crash or a full disk never meets a half-written file.
+// Until then the target is untouched; without a commit, and when the commit
+// fails before the rename, the temporary file is removed when the object
+// goes. Every failure throws AtomicWriteError.
+class AtomicFile {
+ public:
+  AtomicFile(std::string target, const TemporaryName& name, mode_t permissions);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  [[nodiscard]] int descriptor() const { return fd_.get(); }
+  [[nodiscard]] const std::string& target() const { return target_; }
+
+  // Writes all of `size` bytes at the current position.
+  void write(const void* data, std::size_t size);
+  void write(std::string_view text) { write(text.data(), text.size()); }
+  // Writes at `offset` without moving the current position.
+  void writeAt(const void* data, std::size_t size, long long offset);
+
+  // Syncs the data, closes the file, renames it over the target and syncs
+  // the folder. A failing folder sync (step syncFolder) is reported with the
+  // file already in place.
+  void commit();
+
+ private:
+  [[noreturn]] void failedWrite() const;
+
+  std::string target_;
+  std::string temporaryPath_;  // empty once renamed
+  UniqueFd fd_;
+};
+
+// Replaces the file with the text through an AtomicFile named "<file>.tmp-…",
+// keeping the old file's permissions (0644 for a new file).
+void replaceFileAtomically(const std::string& path, std::string_view text);
+
+}  // namespace tonvale::posix

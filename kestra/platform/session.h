@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace tonvale {
+
+// The running program as its platform sees it: the event loop the converter
+// yields to while it works, whether another copy runs, where the program's
+// files are, and the end of the process.
+class Session {
+ public:
+  virtual ~Session() = default;
+
+  // Handles every event pending for the user interface once, then returns.
+  virtual void yield() = 0;
+
+  [[nodiscard]] virtual bool anotherCopyRunning() = 0;
+  // The folder of the program file, without a trailing separator.
+  [[nodiscard]] virtual std::string programFolder() = 0;
+  // Ends the process at once. No handler of the window runs afterwards.
+  [[noreturn]] virtual void endProcess() = 0;
+};
+
+}  // namespace tonvale
