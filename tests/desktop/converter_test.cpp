@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "kestra/desktop/desktop_program.h"
@@ -306,6 +307,58 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 8);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
+}
+
+// Starts a long batch after changing an option in the movie, and asks the
+// window system to close the window while the file is half converted.
+void closeTheWindowDuringABatch(const std::string& hivePath, const std::string& lockPath,
+                                const std::string& source) {
+  ScriptedPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({source});
+  auto& player = program.player();
+  player.setVariable("_root.mp3Preset", "0");
+  player.setVariable("_root.mp3Sampling", "6");
+  player.setVariable("_root.mp3ChannelMode", "1");
+  player.setVariable("_root.mp3EncoderQuality", "3");
+  player.setVariable("_root.mp3CurrentBitrate", "12");
+  program.window().commands().fscommand(QStringLiteral("mp3optionupdated"));
+
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    const std::string percent = player.getVariable("_root.currFPV");
+    if (percent.empty() || percent == "0" || percent == "100") return;
+    closer.stop();
+    // The same path a window manager's close request takes.
+    program.window().window().close();
+    fail("the program went on after the window was closed");
+  });
+  closer.start(5);
+  program.window().commands().fscommand(QStringLiteral("startconversion"));
+  fail("the batch ended before the window was closed");
+}
+
+TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLeavesNoOutput) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  const std::string source = folder + "/long.wav";
+  if (!std::filesystem::exists(source)) writeToneWav(source, 44100, 2, 44100 * 30);
+  EXPECT_EXIT(closeTheWindowDuringABatch(folder + "/registry.reg", folder + "/kestra.lock", source),
+              ::testing::ExitedWithCode(0), "");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"long.wav", "registry.reg", "registry.reg.lock"}))
+      << "no output, no temporary file, and the one-copy lock let go";
+  const auto backend = registry::openHiveFile(folder + "/registry.reg");
+  const registry::KestraRegistry registry(*backend, [](const std::string&, const std::string&) {});
+  const Settings stored = SettingsStore(registry).read();
+  EXPECT_EQ(stored.mp3SamplingFreq, 6);
+  EXPECT_EQ(stored.mp3ChannelMode, 1);
+  EXPECT_EQ(stored.mp3Encoderquality, 3);
+  EXPECT_EQ(stored.mp3BitRateQuality, 12);
 }
 
 TEST(ConverterDeathTest, ASecondCopyEndsSilentlyWithoutAWindow) {
