@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTextBrowser>
+#include <memory>
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
@@ -50,6 +52,8 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   ProgressBars bars_;
   WindowSkin skin_;
   SplashScreen splash_;
+  // The program's own window for a document no desktop handler opens.
+  std::unique_ptr<QTextBrowser> documentWindow_;
 };
 
 }  // namespace tonvale::desktop

@@ -80,8 +80,14 @@ TEST_F(CommandDispatchTest, MiniDragAndHelpGoToTheDesktop) {
   EXPECT_EQ(desktop.minimizes, 1);
   EXPECT_EQ(desktop.drags, 1);
   EXPECT_EQ(desktop.openedDocuments, (std::vector<std::string>{"/opt/tonvale/tonvale.html"}));
-  // nothing could open it, and nothing is said
-  EXPECT_TRUE(desktop.messages.empty());
+  // nothing could open it: the user learns where the help is
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("/opt/tonvale/tonvale.html"), std::string::npos)
+      << desktop.messages[0].text;
+  desktop.messages.clear();
+  desktop.openDocumentSucceeds = true;
+  raise("help");
+  EXPECT_TRUE(desktop.messages.empty()) << "an opened help needs no word";
 }
 
 TEST_F(CommandDispatchTest, ThePlayersProgressEventShowsFlsh) {
