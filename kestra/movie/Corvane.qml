@@ -133,8 +133,10 @@ Item {
         optionsLoader.item.visible = true
         optionsLoader.item.forceActiveFocus()
     }
+    // Keyboard focus goes back to the list once a sheet closes.
     function closeOptions() {
         optionsLoader.item.visible = false
+        fileList.takeFocus()
         player.fscommand("close_options", "")
     }
     function openAbout() {
@@ -146,6 +148,7 @@ Item {
     }
     function closeAbout() {
         if (aboutLoader.item) aboutLoader.item.visible = false
+        fileList.takeFocus()
     }
     readonly property bool optionsOpen: optionsLoader.item !== null && optionsLoader.item.visible
     readonly property bool aboutOpen: aboutLoader.item !== null && aboutLoader.item.visible
@@ -315,7 +318,7 @@ Item {
             active: false
             sourceComponent: AboutSheet {
                 objectName: "aboutSheet"
-                onCloseRequested: visible = false
+                onCloseRequested: root.closeAbout()
             }
         }
     }

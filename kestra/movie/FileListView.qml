@@ -16,6 +16,8 @@ Rectangle {
     radius: Theme.radius
     border.color: Theme.border
 
+    function takeFocus() { list.forceActiveFocus() }
+
     function select(index) {
         list.currentIndex = index
         vars["_root.currItem"] = String(Math.max(index, 0))

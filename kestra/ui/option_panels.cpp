@@ -115,7 +115,8 @@ void OptionPanels::readSameFolderOption() {
 }
 
 void OptionPanels::browseOutputFolder() {
-  const std::string chosen = dialogs_.browseForFolder(outputFolderTitle, "");
+  // The picker opens where the output goes now.
+  const std::string chosen = dialogs_.browseForFolder(outputFolderTitle, settings_.mainDecodePath);
   if (!chosen.empty()) settings_.mainDecodePath = chosen;
   movie_.setVariable(var::browseText, settings_.mainDecodePath);
   movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);

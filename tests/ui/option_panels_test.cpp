@@ -179,8 +179,10 @@ TEST_F(OptionPanelsTest, BrowsingSetsTheFolderCancellingShowsTheCurrentOneAgain)
                               {"_root.mainOutPath", "/music/new"},
                               {"_root.browseText", "/music/new"},
                               {"_root.mainOutPath", "/music/new"}}));
-  EXPECT_EQ(desktop.folderCalls, (std::vector<std::pair<std::string, std::string>>{
-                                     {"Output Path", ""}, {"Output Path", ""}}));
+  // the picker opens where the output goes now
+  EXPECT_EQ(desktop.folderCalls,
+            (std::vector<std::pair<std::string, std::string>>{{"Output Path", "/music/old"},
+                                                              {"Output Path", "/music/new"}}));
   EXPECT_TRUE(settings.mainDecodeInSameFolder);
 }
 
