@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 
 namespace tonvale::desktop {
@@ -43,13 +44,19 @@ QString qtFilter(const FileFilter& filter) {
 
 // Every dialog stands over the main window and opens centred on it, as a
 // user expects of a dialog that belongs to a window.
+void centreOver(QDialog& dialog, const QWindow& owner) {
+  dialog.move(owner.geometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
 void placeOver(QDialog& dialog, QWindow* owner) {
   if (owner == nullptr) return;
   dialog.winId();  // creates the native window whose parent is set next
   dialog.windowHandle()->setTransientParent(owner);
   dialog.resize(dialog.sizeHint().expandedTo(dialog.size()));
-  const QRect area = owner->geometry();
-  dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  centreOver(dialog, *owner);
+  // A message box takes its final size only as it shows: centre it again
+  // once the dialog's own loop runs.
+  QTimer::singleShot(0, &dialog, [&dialog, owner] { centreOver(dialog, *owner); });
 }
 
 }  // namespace
