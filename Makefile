@@ -3,8 +3,10 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build build-sanitize test test-normal test-sanitize run format clean
+.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
 
 all: build
 
@@ -28,6 +30,12 @@ test-sanitize: build-sanitize
 # The whole suite, once in the normal build and once under the sanitizers.
 test: test-normal test-sanitize
 
+# Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer
+# (the fuzz preset, in $(FUZZ_BUILD)).
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
+
 run: build
 	bash scripts/run.sh $(BUILD)
 
@@ -35,4 +43,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "audiofile/audio_errors.h"
+#include "common/posix/abandoned_temporaries.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
@@ -13,8 +17,23 @@ namespace {
 
 using posix::AtomicWriteError;
 
+// A name this class gives its files: hidden, the marker, six characters of
+// a unique name and the output's extension (".mp3" or ".wav", any case), if
+// any.
+bool isTemporaryOutputName(std::string_view name) {
+  const std::size_t marker = name.rfind(".tonvale-");
+  if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos) return false;
+  const std::string_view rest = name.substr(marker + 9);
+  if (!posix::isUniqueNamePart(rest.substr(0, 6))) return false;
+  std::string extension(rest.substr(6));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension.empty() || extension == ".mp3" || extension == ".wav";
+}
+
 posix::AtomicFile createBeside(const std::string& destination) {
   const std::filesystem::path target(destination);
+  // What a writer killed in this folder left: ".<name>.tonvale-XXXXXX<ext>".
+  posix::removeAbandonedTemporaries(target.parent_path().string(), isTemporaryOutputName);
   const std::string extension = target.extension().string();
   // An output file gets the usual permissions the user's umask allows.
   const mode_t mask = ::umask(0);

@@ -122,12 +122,17 @@ int run(const CliOptions& options) {
     status = reportBatch(end, converter.fileList(), desktop, options.quiet);
   }
   if (options.save) {
-    // "quit" stores every setting, exactly as the desktop program's quit
+    // "quit" stores the settings, exactly as the desktop program's quit
     // does, and then ends the process through the desktop.
     try {
       converter.events().onCommand("quit", "");
     } catch (const ProcessEnded&) {
-      if (!options.quiet) std::cerr << "kestra-cli: settings saved\n";
+      if (converter.settingsStored()) {
+        if (!options.quiet) std::cerr << "kestra-cli: settings saved\n";
+      } else {
+        std::cerr << "kestra-cli: settings not saved\n";
+        status = failedStatus;
+      }
     }
   }
   return status;

@@ -36,6 +36,8 @@ class TerminalConverter {
   [[nodiscard]] const FileList& fileList() const { return program_.window().fileList(); }
   // Told of every batch's start, each file's outcome and the batch's end.
   void listenToBatches(BatchEvents& listener) { program_.window().addBatchListener(listener); }
+  // Whether "quit" stored the settings.
+  [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
   // The file the running batch converts; nothing between batches.
   [[nodiscard]] std::optional<FileInProgress> fileInProgress() const;
 

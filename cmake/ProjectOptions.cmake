@@ -13,6 +13,17 @@ if(TONVALE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzzing build: everything carries libFuzzer's coverage counters and the
+# sanitizers; the fuzz targets themselves link libFuzzer's main.
+if(TONVALE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TONVALE_FUZZ needs clang (libFuzzer); configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Headers are included as "component/header.h" from the repository root, but
 # the root itself is on no include path. Each target sees its own folder, and
 # the folders of the targets it links, through a tree of its own under the

@@ -17,6 +17,7 @@ inline constexpr int typeMismatch = 13;      // a text that is not the number or
 inline constexpr int internalError = 51;     // a failure the program did not foresee
 inline constexpr int fileNotFound = 53;      // the input does not exist
 inline constexpr int diskFull = 61;          // no space left for the output
+inline constexpr int inputPastEnd = 62;      // a source that ended before its announced length
 inline constexpr int permissionDenied = 70;  // no right to read or write
 inline constexpr int pathFileAccess = 75;    // any other read or write failure
 inline constexpr int pathNotFound = 76;      // the folder does not exist

@@ -27,7 +27,7 @@ InstallerSwitch switchFromCommandText(std::string_view commandText) {
 }
 
 void runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
-                  InstallerDesktop& desktop) {
+                  InstallerDesktop& desktop, const SwitchFollowUp& followUp) {
   const InstallerSwitch chosen = switchFromCommandText(commandText);
   if (chosen == InstallerSwitch::none) return;
 
@@ -40,9 +40,11 @@ void runInstaller(std::string_view commandText, const RegistryOpener& openRegist
 
   if (chosen == InstallerSwitch::install) {
     registration.registerHandlers();
+    if (followUp) followUp(chosen);
     desktop.showHowToWindow();
   } else {
     registration.unregisterHandlers();
+    if (followUp) followUp(chosen);
   }
 }
 

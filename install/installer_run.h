@@ -24,10 +24,14 @@ enum class InstallerSwitch { none, install, uninstall };
 // Opens the registry; called only when a switch asks for registry work.
 using RegistryOpener = std::function<std::unique_ptr<registry::RegistryBackend>()>;
 
+// Work that follows the registry's for a switch, before the how-to window
+// (the entries that the file managers of a Linux desktop read).
+using SwitchFollowUp = std::function<void(InstallerSwitch)>;
+
 // The program's work for one command text: "-i" registers the handlers and
 // then shows the how-to window, "-u" unregisters them, anything else does
 // nothing at all.
 void runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
-                  InstallerDesktop& desktop);
+                  InstallerDesktop& desktop, const SwitchFollowUp& followUp = {});
 
 }  // namespace tonvale::install

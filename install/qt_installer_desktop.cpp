@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <iostream>
 
 #include "install/setup_form.h"
 
@@ -22,6 +23,10 @@ void QtInstallerDesktop::messageBox(const std::string& text, const std::string& 
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                   QString::fromStdString(text), QMessageBox::Ok);
   box.exec();
+}
+
+void QtInstallerDesktop::terminalLine(const std::string& text) {
+  std::cout << "install: " << text << std::endl;
 }
 
 void QtInstallerDesktop::showHowToWindow() {

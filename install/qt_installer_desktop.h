@@ -19,6 +19,7 @@ class QtInstallerDesktop : public InstallerDesktop {
   QtInstallerDesktop& operator=(const QtInstallerDesktop&) = delete;
 
   void messageBox(const std::string& text, const std::string& caption) override;
+  void terminalLine(const std::string& text) override;
   void showHowToWindow() override;
 
  private:

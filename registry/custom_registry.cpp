@@ -1,17 +1,17 @@
 #include "registry/custom_registry.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "registry/open_key.h"
+#include "registry/platform_status.h"
 
 namespace tonvale::registry {
 namespace {
 
-// The platform call is handed a buffer of this size; larger values cannot be
-// read through the module.
+// The platform call is handed a buffer of this size first.
 constexpr std::uint32_t readBufferSize = 514;
 
 template <Program P>
@@ -43,19 +43,33 @@ ParsedKeyPath CustomRegistry<P>::parseKeyPath(const std::string& keyPath) const 
 
 namespace {
 
+// How the two programs read a value larger than the 514-byte buffer: the
+// installer counts it as a failed query; the converter asks again with a
+// buffer of the size the query reported, so that a folder path of any length
+// Linux allows reads back as it was stored.
+enum class LargeValues { fail, readWhole };
+
 // Reads one value as text. Nothing when the key or value cannot be read; the
 // variants decide what stands in for that.
 std::optional<std::string> queryText(RegistryBackend& backend, const ParsedKeyPath& path,
-                                     const std::string& valueName, bool wholeBufferWithoutNul) {
-  std::array<char, readBufferSize> buffer;
+                                     const std::string& valueName, bool wholeBufferWithoutNul,
+                                     LargeValues largeValues) {
+  std::vector<char> buffer(readBufferSize);
   std::uint32_t size = readBufferSize;
   std::uint32_t type = 0;
   {
     const OpenKey key(backend, path.root, path.subKeyPath, keyRead);
     if (!key.opened()) return std::nullopt;
-    buffer.fill(' ');
-    if (backend.queryValue(key.handle(), valueName, type, buffer.data(), size) != success)
-      return std::nullopt;
+    for (;;) {
+      std::fill(buffer.begin(), buffer.end(), ' ');
+      size = static_cast<std::uint32_t>(buffer.size());
+      const Status result = backend.queryValue(key.handle(), valueName, type, buffer.data(), size);
+      if (result == success) break;
+      // The value may grow again between two queries; the next one sees that.
+      if (result != status::moreData || largeValues == LargeValues::fail || size <= buffer.size())
+        return std::nullopt;
+      buffer.resize(size);
+    }
   }
   const auto nul = std::find(buffer.begin(), buffer.end(), '\0');
   if (nul != buffer.end()) return std::string(buffer.begin(), nul);
@@ -63,7 +77,7 @@ std::optional<std::string> queryText(RegistryBackend& backend, const ParsedKeyPa
   // takes the buffer whole; the installer takes the bytes the query returned,
   // so that a short unterminated value does not gain the filler blanks.
   if (wholeBufferWithoutNul) return std::string(buffer.begin(), buffer.end());
-  return std::string(buffer.data(), std::min(size, readBufferSize));
+  return std::string(buffer.data(), std::min<std::size_t>(size, buffer.size()));
 }
 
 }  // namespace
@@ -74,7 +88,7 @@ std::string CustomRegistry<P>::readValue(const std::string& keyPath,
     requires(P == Program::install) {
   const ParsedKeyPath path = parseKeyPath(keyPath);
   if (path.root == noRoot) return {};
-  return queryText(backend_, path, valueName, false).value_or("Error");
+  return queryText(backend_, path, valueName, false, LargeValues::fail).value_or("Error");
 }
 
 template <Program P>
@@ -83,7 +97,7 @@ std::string CustomRegistry<P>::readValue(const std::string& keyPath, const std::
     requires(P == Program::kestra) {
   const ParsedKeyPath path = parseKeyPath(keyPath);
   if (path.root == noRoot) return {};
-  return queryText(backend_, path, valueName, true).value_or(defaultText);
+  return queryText(backend_, path, valueName, true, LargeValues::readWhole).value_or(defaultText);
 }
 
 template <Program P>

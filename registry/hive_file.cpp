@@ -1,6 +1,7 @@
 #include "registry/hive_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,14 +21,36 @@
 namespace tonvale::registry {
 namespace {
 
-// The file's text; nothing when there is no file.
-std::optional<std::string> readWholeFile(const std::string& path) {
+FileStamp stampOf(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+// The file's stamp; nothing when there is no file.
+std::optional<FileStamp> stampOfPath(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return stampOf(status);
+  if (errno == ENOENT) return std::nullopt;
+  throwFileError(errno, status::cantRead, "cannot look at " + path);
+}
+
+struct FileText {
+  std::string text;
+  FileStamp stamp;
+};
+
+// The file's text and the stamp of the version read; nothing when there is
+// no file.
+std::optional<FileText> readWholeFile(const std::string& path) {
   const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid() && errno == ENOENT) return std::nullopt;
   if (!fd.valid()) {
     throwFileError(errno, status::cantRead, "cannot open " + path);
   }
-  std::string text;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) {
+    throwFileError(errno, status::cantRead, "cannot look at " + path);
+  }
+  FileText file{{}, stampOf(status)};
   char block[65536];
   for (;;) {
     const ssize_t got = ::read(fd.get(), block, sizeof block);
@@ -35,8 +58,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     if (got < 0) {
       throwFileError(errno, status::cantRead, "cannot read " + path);
     }
-    if (got == 0) return text;
-    text.append(block, static_cast<std::size_t>(got));
+    if (got == 0) return file;
+    file.text.append(block, static_cast<std::size_t>(got));
   }
 }
 
@@ -71,47 +94,75 @@ void makeFolderFor(const std::string& path) {
 
 }  // namespace
 
+bool FileStamp::operator==(const FileStamp& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
 HiveFile::HiveFile(std::string path) : path_(std::move(path)), lockPath_(path_ + ".lock") {}
 
-Hive HiveFile::load() const {
+std::shared_ptr<const Hive> HiveFile::load() const {
   {
     const FileLock lock = FileLock::sharedIfPossible(lockPath_);
-    const std::optional<std::string> text = readWholeFile(path_);
-    if (!text) return {};
     try {
-      return readHiveText(*text);
+      return current(false);
     } catch (const HiveTextError&) {
       // Set aside below, under the exclusive lock.
     }
   }
   try {
     const FileLock lock(lockPath_, FileLock::Mode::exclusive);
-    return loadOrSetAside();
+    return current(true);
   } catch (const HiveFileError&) {
     // Cannot be set aside here (a folder the user may not write): the file
     // stays as it is and the defaults stand in for its contents.
-    return {};
+    return std::make_shared<const Hive>();
   }
 }
 
 Status HiveFile::change(const std::function<HiveEdit(Hive&)>& edit) const {
   makeFolderFor(path_);
   const FileLock lock(lockPath_, FileLock::Mode::exclusive);
-  Hive hive = loadOrSetAside();
-  const HiveEdit result = edit(hive);
-  if (result.status == success && result.changed) replaceAtomically(path_, writeHiveText(hive));
+  std::shared_ptr<Hive> hive = current(true);
+  // The edit works on the kept hive itself; until it is known to match the
+  // file again nothing is kept. A caller still holding the kept hive gets a
+  // copy of its own from the file instead.
+  const std::optional<FileStamp> stamp = cachedStamp_;
+  cached_.reset();
+  cachedStamp_.reset();
+  if (hive.use_count() > 1) {
+    hive = std::make_shared<Hive>();
+    if (std::optional<FileText> file = readWholeFile(path_)) *hive = readHiveText(file->text);
+  }
+  const HiveEdit result = edit(*hive);
+  if (result.status == success && result.changed) {
+    replaceAtomically(path_, writeHiveText(*hive));
+    cachedStamp_ = stampOfPath(path_);
+    if (cachedStamp_) cached_ = std::move(hive);
+  } else if (!result.changed && stamp) {
+    cached_ = std::move(hive);
+    cachedStamp_ = stamp;
+  }
   return result.status;
 }
 
-Hive HiveFile::loadOrSetAside() const {
-  const std::optional<std::string> text = readWholeFile(path_);
-  if (!text) return {};
+std::shared_ptr<Hive> HiveFile::current(bool setAsideWhenBad) const {
+  const std::optional<FileStamp> stamp = stampOfPath(path_);
+  if (!stamp) return std::make_shared<Hive>();
+  if (cached_ && cachedStamp_ == stamp) return cached_;
+  std::optional<FileText> file = readWholeFile(path_);
+  if (!file) return std::make_shared<Hive>();
+  auto hive = std::make_shared<Hive>();
   try {
-    return readHiveText(*text);
+    *hive = readHiveText(file->text);
   } catch (const HiveTextError& error) {
+    if (!setAsideWhenBad) throw;
     setAside(error.what());
-    return {};
+    return std::make_shared<Hive>();
   }
+  cached_ = hive;
+  cachedStamp_ = file->stamp;
+  return hive;
 }
 
 // A file we cannot read may still hold the user's settings, or be another

@@ -1,6 +1,7 @@
 #include "registry/hive_file_backend.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "registry/hive_file.h"
@@ -43,9 +44,9 @@ class HiveFileBackend final : public RegistryBackend {
         key = parent;
         return success;
       }
-      const Hive hive = file_.load();
-      if (hive.find(parentAddress) == nullptr) return status::keyDeleted;
-      if (hive.find(address) == nullptr) return status::fileNotFound;
+      const std::shared_ptr<const Hive> hive = file_.load();
+      if (hive->find(parentAddress) == nullptr) return status::keyDeleted;
+      if (hive->find(address) == nullptr) return status::fileNotFound;
       key = handles_.issue(std::move(address));
       return success;
     });
@@ -56,8 +57,8 @@ class HiveFileBackend final : public RegistryBackend {
     return guarded(status::cantRead, [&] {
       const std::optional<KeyAddress> address = handles_.addressOf(key);
       if (!address) return status::invalidHandle;
-      const Hive hive = file_.load();
-      const HiveKey* hiveKey = hive.find(*address);
+      const std::shared_ptr<const Hive> hive = file_.load();
+      const HiveKey* hiveKey = hive->find(*address);
       if (hiveKey == nullptr) return status::keyDeleted;
       const auto value = hiveKey->values.find(valueName);
       if (value == hiveKey->values.end()) return status::fileNotFound;

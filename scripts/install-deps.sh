@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, testing and running Tonvale
 # Converter need. Safe to run again: packages already present are left alone
 # and apt is not touched at all when nothing is missing.
+#   scripts/install-deps.sh          the build, the tests and the programs
+#   scripts/install-deps.sh fuzz     and also clang with libFuzzer (make fuzz)
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,14 @@ packages=(
   qml6-module-qtquick-shapes fonts-dejavu-core fonts-liberation
   # a locale that writes numbers with a decimal comma, for the tests
   locales
+  # the file-manager entries: MIME and desktop databases, and the tools the
+  # tests check the entries with
+  shared-mime-info desktop-file-utils libglib2.0-bin
 )
+if [ "${1:-}" = fuzz ]; then
+  # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

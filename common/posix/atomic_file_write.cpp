@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/posix/abandoned_temporaries.h"
+
 namespace tonvale::posix {
 namespace {
 
@@ -46,6 +48,9 @@ AtomicFile::AtomicFile(std::string target, const TemporaryName& name, mode_t per
     const int error = errno;
     throw AtomicWriteError(error, Step::create, "cannot create a temporary file beside " + target_);
   }
+  // Held until the descriptor closes: marks the file as one a writer still
+  // works on, so that no other writer takes it for one a killed writer left.
+  holdWhileWriting(fd_.get());
   // mkostemps makes the file for the owner only.
   if (::fchmod(fd_.get(), permissions) != 0) {
     const int error = errno;
@@ -110,7 +115,12 @@ void replaceFileAtomically(const std::string& path, std::string_view text) {
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  AtomicFile file(path, {name + ".tmp-", ""}, mode);
+  // What a writer killed here left: "<name>.tmp-XXXXXX".
+  const std::string prefix = name + ".tmp-";
+  removeAbandonedTemporaries(folderOf(path), [&prefix](std::string_view candidate) {
+    return candidate.starts_with(prefix) && isUniqueNamePart(candidate.substr(prefix.size()));
+  });
+  AtomicFile file(path, {prefix, ""}, mode);
   file.write(text);
   file.commit();
 }

@@ -1,5 +1,6 @@
 #include "kestra/conversion/conversion_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -14,7 +15,6 @@
 
 namespace tonvale {
 namespace {
-
 
 // Whatever escapes the event loop while the job lets it run (the process
 // ending in the middle of a batch, for instance) is not a failure of the
@@ -38,6 +38,12 @@ void letEventLoopRun(Call&& call) {
   return static_cast<std::int64_t>(std::nearbyint(value));  // the default mode rounds to even
 }
 
+// The largest block the job reads at once: the block of a mono source at
+// 768000 Hz, the highest rate audio is recorded at. A header that claims a
+// higher rate (a damaged or hostile file can claim 2 GHz) would otherwise
+// decide how much memory one block takes.
+constexpr std::int64_t maxBlockSamples = 2 * 768000;
+
 [[nodiscard]] RunTimeError divisionByZero(const std::string& what) {
   return RunTimeError(error_number::divisionByZero,
                       "Division by zero: " + what + " The file was not converted.");
@@ -46,6 +52,18 @@ void letEventLoopRun(Call&& call) {
 // Copies the source into the output block by block. The output becomes
 // visible only through the commit at the end; every other way out of here
 // leaves the destination as it was.
+// A source that delivers fewer samples than it announced was cut short, for
+// instance by another program while it was read: what arrived is not the
+// whole file, so it must not pass for a converted one.
+[[nodiscard]] RunTimeError endedEarly(const std::string& sourcePath, double written, double total) {
+  const auto percent = static_cast<long long>(written * 100.0 / total);
+  return RunTimeError(error_number::inputPastEnd,
+                      sourcePath + " ended after " + std::to_string(percent) +
+                          " % of the audio its header announced; it may have been "
+                          "cut short or changed while it was read. The file was "
+                          "not converted.");
+}
+
 OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputPath,
                        ConversionContext& context) {
   audio::AudioFile& reader = context.audioRead;
@@ -61,7 +79,7 @@ OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputP
   // than two channels down to stereo where the output format needs it.
   writer.setOutputStream(rate, channels);
   // About half a second of a stereo source, two seconds of a mono one.
-  const std::int64_t blockSize = roundHalfToEven(2.0 * rate / channels);
+  const std::int64_t blockSize = std::min(roundHalfToEven(2.0 * rate / channels), maxBlockSamples);
   if (blockSize < 1)
     throw RunTimeError(error_number::invalidCall,
                        sourcePath + " reports " + std::to_string(channels) + " channels at " +
@@ -72,7 +90,10 @@ OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputP
   double written = 0;
   for (;;) {
     const auto block = reader.readBlock(static_cast<std::size_t>(blockSize));
-    if (block.empty()) break;
+    if (block.empty()) {
+      if (written < total) throw endedEarly(sourcePath, written, total);
+      break;
+    }
     writer.writeBlock(block);
     written += static_cast<double>(block.size());
     if (written > total) written = total;

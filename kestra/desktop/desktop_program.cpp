@@ -8,10 +8,11 @@ namespace tonvale::desktop {
 DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
                                const std::string& hivePath, const std::string& lockPath)
     : lock_(lockPath),
+      handoff_(lock_, LocalSocketHandoff::socketPathBeside(lockPath), [this] { raiseWindow(); }),
       desktop_(window_, person, programFolder, lock_),
       player_(window_),
       registry_(registry::openHiveFile(hivePath)),
-      program_(std::make_unique<MainProgram>(*registry_, player_, desktop_)),
+      program_(std::make_unique<MainProgram>(*registry_, player_, desktop_, &handoff_)),
       input_(std::make_unique<WindowInputFilter>([this](const std::vector<std::string>& paths) {
         program_->window().files().addDroppedFiles(paths);
       })),
@@ -31,6 +32,13 @@ DesktopProgram::~DesktopProgram() {
   window_.window().removeEventFilter(closeRequests_.get());
   window_.window().removeEventFilter(input_.get());
   player_.setEvents(nullptr);
+}
+
+void DesktopProgram::raiseWindow() {
+  QQuickWindow& window = window_.window();
+  if (window.visibility() == QWindow::Minimized) window.showNormal();
+  window.raise();
+  window.requestActivate();
 }
 
 void DesktopProgram::start(const std::vector<std::string>& commandLinePaths) {

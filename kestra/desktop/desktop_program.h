@@ -6,6 +6,7 @@
 
 #include "kestra/desktop/close_request_filter.h"
 #include "kestra/desktop/instance_lock.h"
+#include "kestra/desktop/local_socket_handoff.h"
 #include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/qt_desktop.h"
@@ -22,7 +23,8 @@ namespace tonvale::desktop {
 class DesktopProgram {
  public:
   // `hivePath`: the settings' hive file; `programFolder`: where the movie
-  // and the other resource files are.
+  // and the other resource files are; `lockPath`: the one-copy lock, beside
+  // which the socket lies that hands later starts' files to this copy.
   DesktopProgram(Person& person, const std::string& programFolder, const std::string& hivePath,
                  const std::string& lockPath = InstanceLock::defaultPath());
   ~DesktopProgram();
@@ -39,8 +41,12 @@ class DesktopProgram {
   [[nodiscard]] MainProgram& program() { return *program_; }
 
  private:
+  // After a later start's files have been added.
+  void raiseWindow();
+
   MovieWindow window_;
   InstanceLock lock_;
+  LocalSocketHandoff handoff_;
   QtDesktop desktop_;
   QtPlayer player_;
   std::unique_ptr<registry::RegistryBackend> registry_;

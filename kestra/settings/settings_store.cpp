@@ -5,7 +5,6 @@
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
 #include "kestra/settings/program_identity.h"
-#include "kestra/settings/settings_table.h"
 
 namespace tonvale {
 namespace {
@@ -45,26 +44,49 @@ std::string storedText(const Settings& settings, const SettingDefinition& settin
 
 SettingsStore::SettingsStore(const registry::KestraRegistry& registry) : registry_(registry) {}
 
-Settings SettingsStore::read() const {
+std::optional<std::string> SettingsStore::storedNow(const SettingDefinition& setting) const {
+  // No stored text holds a NUL (reading stops at the first), so this default
+  // can only mean that the value is missing.
+  static const std::string missing(1, '\0');
+  std::string text = registry_.readValue(settingsKeyPath, std::string(setting.name), missing);
+  if (text == missing) return std::nullopt;
+  return text;
+}
+
+Settings SettingsStore::read() {
   Settings settings;
-  for (const SettingDefinition& setting : settingsTable()) {
-    const std::string text =
-        registry_.readValue(settingsKeyPath, std::string(setting.name), setting.defaultText);
+  const auto& table = settingsTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const SettingDefinition& setting = table[i];
+    textsAtRead_[i] = storedNow(setting);
     try {
-      assignFromText(settings, setting, text);
+      assignFromText(settings, setting, textsAtRead_[i].value_or(setting.defaultText));
     } catch (const RunTimeError&) {
       // A stored text that is not a value of the setting's type counts as
       // missing; the value in memory is written back at quit.
       assignFromText(settings, setting, setting.defaultText);
     }
+    valuesAtRead_[i] = storedText(settings, setting);
   }
+  hasRead_ = true;
   return settings;
 }
 
-void SettingsStore::write(const Settings& settings) const {
-  for (const SettingDefinition& setting : settingsTable()) {
-    registry_.setValue(settingsKeyPath, std::string(setting.name), storedText(settings, setting));
+std::vector<std::string> SettingsStore::write(const Settings& settings) const {
+  std::vector<std::string> notStored;
+  const auto& table = settingsTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const SettingDefinition& setting = table[i];
+    const std::string text = storedText(settings, setting);
+    const bool changedInThisRun = !hasRead_ || text != valuesAtRead_[i];
+    if (!changedInThisRun) {
+      const std::optional<std::string> now = storedNow(setting);
+      if (now == text || now != textsAtRead_[i]) continue;
+    }
+    registry_.setValue(settingsKeyPath, std::string(setting.name), text);
+    if (storedNow(setting) != text) notStored.emplace_back(setting.name);
   }
+  return notStored;
 }
 
 }  // namespace tonvale

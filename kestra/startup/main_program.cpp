@@ -6,9 +6,25 @@
 
 namespace tonvale {
 
+namespace {
+
+// The paths named one a line; a long selection is cut short.
+std::string pathLines(const std::vector<std::string>& paths) {
+  constexpr std::size_t shown = 10;
+  std::string lines;
+  for (std::size_t i = 0; i < paths.size() && i < shown; ++i) lines += "\n" + paths[i];
+  if (paths.size() > shown) {
+    lines += "\n(and " + std::to_string(paths.size() - shown) + " more)";
+  }
+  return lines;
+}
+
+}  // namespace
+
 MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& movie,
-                         DesktopServices desktop)
+                         DesktopServices desktop, InstanceHandoff* handoff)
     : desktop_(desktop),
+      handoff_(handoff),
       registry_(registryBackend,
                 [&dialogs = desktop.dialogs](const std::string& text, const std::string& caption) {
                   dialogs.messageBox(text, MessageButtons::ok, MessageIcon::none, caption);
@@ -16,7 +32,8 @@ MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& mov
       settingsStore_(registry_),
       window_(
           settings_, encoderSettings_,
-          [this](const Settings& settings) { settingsStore_.write(settings); }, movie, desktop) {}
+          [this](const Settings& settings) { return settingsStore_.write(settings); }, movie,
+          desktop) {}
 
 void MainProgram::start(const std::vector<std::string>& commandLinePaths,
                         const std::function<void()>& showWindow, MovieFile movieFile) {
@@ -32,15 +49,38 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
     desktop_.session.endProcess();
   }
 
+  if (handoff_ != nullptr && !commandLinePaths.empty()) handOverToRunningCopy(commandLinePaths);
+
   loadSettings();
 
   if (commandLinePaths.empty()) {
     showWindow();
-    return;
+  } else {
+    window_.files().intilaizeForm(commandLinePaths);
+    showWindow();
+    window_.files().updateFlashList();
   }
-  window_.files().intilaizeForm(commandLinePaths);
-  showWindow();
-  window_.files().updateFlashList();
+  // Handed files are appended as files the user adds are: each once, then
+  // the list goes to the movie. A running batch takes them in as it reaches
+  // them, since it goes on until the end of the list.
+  if (handoff_ != nullptr) {
+    handoff_->receive(
+        [this](const std::vector<std::string>& paths) { window_.files().addFilesToList(paths); });
+  }
+}
+
+void MainProgram::handOverToRunningCopy(const std::vector<std::string>& paths) {
+  const InstanceHandoff::Outcome outcome = handoff_->handOver(paths);
+  if (outcome == InstanceHandoff::Outcome::firstCopy) return;
+  if (outcome == InstanceHandoff::Outcome::notAnswering) {
+    desktop_.dialogs.messageBox(
+        "Tonvale Converter is already open but did not answer, so these files were not added to "
+        "its list:" +
+            pathLines(paths) +
+            "\n\nWait until it answers again, or close it, then open the files once more.",
+        MessageButtons::ok, MessageIcon::warning, programTitle);
+  }
+  desktop_.session.endProcess();
 }
 
 void MainProgram::loadSettings() {

@@ -6,6 +6,7 @@
 
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/platform/desktop_services.h"
+#include "kestra/platform/instance_handoff.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
 #include "kestra/settings/settings_store.h"
@@ -25,15 +26,21 @@ class MainProgram {
   // end that draws no movie (the terminal) starts without looking for it.
   enum class MovieFile { required, notPlayed };
 
-  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, DesktopServices desktop);
+  // `handoff`: how the files of a later start reach this copy, and this
+  // start's files a copy that runs already; none for a front end that keeps
+  // a list of its own per run (the terminal).
+  MainProgram(registry::RegistryBackend& registryBackend, Player& movie, DesktopServices desktop,
+              InstanceHandoff* handoff = nullptr);
   MainProgram(const MainProgram&) = delete;
   MainProgram& operator=(const MainProgram&) = delete;
 
   // Creates the settings keys, ends the process with a message when the movie
-  // is missing, reads the settings, loads the main window (which ends the
-  // process when another copy runs) and configures the encoder. When the
-  // command line named files, they are listed before `showWindow` runs and
-  // sent to the movie after it.
+  // is missing, hands the command line's files to a copy that runs already
+  // and ends (telling the user when that copy does not take them), reads the
+  // settings, loads the main window (which ends the process when another copy
+  // runs) and configures the encoder. When the command line named files,
+  // they are listed before `showWindow` runs and sent to the movie after it.
+  // From then on the files of later starts are added to the list.
   void start(const std::vector<std::string>& commandLinePaths,
              const std::function<void()>& showWindow, MovieFile movieFile = MovieFile::required);
 
@@ -43,8 +50,10 @@ class MainProgram {
 
  private:
   void loadSettings();
+  void handOverToRunningCopy(const std::vector<std::string>& paths);
 
   DesktopServices desktop_;
+  InstanceHandoff* handoff_;
   registry::KestraRegistry registry_;
   SettingsStore settingsStore_;
   Settings settings_;

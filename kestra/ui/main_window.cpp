@@ -20,6 +20,16 @@ constexpr const char* skinFileName = "mask.skn";
 constexpr const char* skinPartName = "Main";
 constexpr const char* splashFileName = "mp3_splash.spl";
 
+// Told at quit when the settings file could not take the settings: the next
+// start would otherwise silently come up with the old ones.
+std::string settingsNotStoredText(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return "The settings could not be saved (" + list +
+         "). The next start uses the settings saved before. The settings file or its folder "
+         "may be read-only, or the disk full.";
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
@@ -67,7 +77,12 @@ void MainWindow::load() {
 }
 
 void MainWindow::saveSettings() {
-  writeSettings_(settings_);
+  const std::vector<std::string> notStored = writeSettings_(settings_);
+  settingsStored_ = notStored.empty();
+  if (!settingsStored_) {
+    desktop_.dialogs.messageBox(settingsNotStoredText(notStored), MessageButtons::ok,
+                                MessageIcon::warning, programTitle);
+  }
   // Closing lets go of the files (an unfinished output is discarded, not
   // left half-written); the objects' memory goes with the process.
   if (audio_.write) audio_.write->close();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/conversion/batch_driver.h"
@@ -25,8 +27,9 @@ namespace tonvale {
 // swallowsMouseButton (mouse_filter.h) about the movie's mouse buttons.
 class MainWindow {
  public:
-  // Stores the settings where the next start reads them.
-  using SettingsWriter = std::function<void(const Settings&)>;
+  // Stores the settings where the next start reads them; returns the names
+  // of the settings that could not be stored, empty when all were.
+  using SettingsWriter = std::function<std::vector<std::string>(const Settings&)>;
 
   MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
              SettingsWriter writeSettings, Player& movie, DesktopServices desktop);
@@ -38,10 +41,14 @@ class MainWindow {
   // objects, shows the settings in the movie and marks the program idle.
   void load();
 
-  // "quit": writes every setting, closes the writer and then the reader (an
-  // unfinished output is discarded) and ends the process, also in the middle
-  // of a batch.
+  // "quit": stores the settings (and says so when that failed), closes the
+  // writer and then the reader (an unfinished output is discarded) and ends
+  // the process, also in the middle of a batch.
   void saveSettings();
+
+  // Whether the last "quit" stored the settings; for a front end whose
+  // endProcess returns to it.
+  [[nodiscard]] bool settingsStored() const { return settingsStored_; }
 
   // "drag": the window system moves the window with the mouse.
   void dragWindow();
@@ -69,6 +76,7 @@ class MainWindow {
   AudioObjects audio_;
   BatchState batch_;
   JobState job_;
+  bool settingsStored_ = true;
 
   FileListPanel listPanel_;
   OptionPanels options_;

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audiofile/audio_file.h"
 #include "common/run_time_error.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::audio {
@@ -107,25 +115,6 @@ TEST(TemporaryOutputFailure, AFolderInTheDestinationsPlaceFailsTheCommitAndLeave
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"taken.wav"});
 }
 
-// Holds this process's file size limit low for one test: writes past it fail
-// with EFBIG, as they would on a full or failing disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
-
 class WriteFailure : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WriteFailure, FailsWithTheFileNamedAndLeavesNoFileBehind) {
@@ -136,7 +125,7 @@ TEST_P(WriteFailure, FailsWithTheFileNamedAndLeavesNoFileBehind) {
   writer.createForWriting(path);
   writer.setOutputStream(44100, 2);
   try {
-    const FileSizeLimit limit(20000);
+    const testing::FileSizeLimit limit(20000);
     for (int i = 0; i < 10; ++i) writer.writeBlock(second);
     writer.commit();
     FAIL() << "wrote past the file size limit";
@@ -150,6 +139,71 @@ TEST_P(WriteFailure, FailsWithTheFileNamedAndLeavesNoFileBehind) {
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WriteFailure, ::testing::Values(".wav", ".mp3"),
                          [](const auto& info) { return std::string(info.param + 1); });
+
+// Sets a file's modification time an hour back: what a temporary file of a
+// writer killed long ago looks like.
+void makeAnHourOld(const std::string& path) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A writer killed in the middle (SIGKILL: no destructor runs) leaves its
+// hidden temporary file. The next output into that folder removes it, and
+// only it: a temporary file whose writer still lives (it holds a lock on it),
+// and files that are not ours, stay.
+TEST(AbandonedTemporaryOutput, TheNextWriteIntoTheFolderRemovesWhatAKilledWriterLeft) {
+  TemporaryFolder folder;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    AudioFile writer;
+    writer.createForWriting(folder.file("killed.mp3"));
+    writer.setOutputStream(44100, 2);
+    writer.writeBlock(testing::musicLikeSamples(44100, 2, 22050));
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<std::string> left = namesIn(folder.path());
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_TRUE(left[0].starts_with(".killed.tonvale-")) << left[0];
+  makeAnHourOld(folder.file(left[0]));
+
+  // Not ours, or not abandoned: each stays.
+  const std::vector<std::string> kept = {
+      "killed.tonvale-Ab12Cd.mp3",     // not hidden
+      ".song.tonvale-Ab12C.mp3",       // not six characters
+      ".song.tonvale-Ab_2Cd.mp3",      // not a unique name
+      ".song.tonvale-Ab12Cd.mp3.txt",  // the user's own file
+  };
+  for (const std::string& name : kept) {
+    testing::writeTextFile(folder.file(name), "someone's file");
+    makeAnHourOld(folder.file(name));
+  }
+  const std::string recent = ".recent.tonvale-Xy34Zw.wav";  // its writer is about to lock it
+  testing::writeTextFile(folder.file(recent), "just made");
+  const std::string locked = ".live.tonvale-Qr56St.mp3";
+  testing::writeTextFile(folder.file(locked), "a writer at work");
+  const int liveWriter = ::open(folder.file(locked).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(liveWriter, LOCK_EX), 0);
+  makeAnHourOld(folder.file(locked));
+  const std::string link = ".link.tonvale-Uv78Wx.mp3";
+  fs::create_symlink(folder.file(kept[0]), folder.file(link));
+  makeAnHourOld(folder.file(link));
+  fs::create_directory(folder.file(".dir.tonvale-Yz90Ab.wav"));
+
+  AudioFile next;
+  next.createForWriting(folder.file("next.wav"));
+  next.setOutputStream(8000, 1);
+  next.writeBlock(std::vector<float>(100, 0.1f));
+  next.commit();
+  ::close(liveWriter);
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {recent, locked, link, ".dir.tonvale-Yz90Ab.wav", "next.wav"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(folder.path()), expected);
+}
 
 }  // namespace
 }  // namespace tonvale::audio

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace tonvale::testing {
 namespace {
@@ -133,6 +134,26 @@ TEST_F(OptionsTest, OptionsLastOneRunUnlessSaved) {
   const std::string hive = readFileBytes(hivePath());
   EXPECT_NE(hive.find("\"mp3BitRateQuality\"=\"11\""), std::string::npos) << hive;
   EXPECT_NE(hive.find("\"mainDecodeInSameFolder\"=\"False\""), std::string::npos) << hive;
+}
+
+// The hive's writes fail silently; --save must not claim what did not
+// happen. A full disk (a file size limit the run inherits) keeps the old
+// values, and the run says so and fails.
+TEST_F(OptionsTest, SaveThatTheHiveDidNotTakeIsReportedAndFails) {
+  ASSERT_EQ(run({"--save", "-b", "192"}).status, 0);
+  const std::string before = readFileBytes(hivePath());
+
+  ProcessResult saved;
+  {
+    const FileSizeLimit fullDisk(16);
+    saved = run({"--save", "-b", "320"});
+  }
+  EXPECT_NE(saved.status, 0);
+  EXPECT_EQ(saved.err.find("kestra-cli: settings saved"), std::string::npos) << saved.err;
+  EXPECT_NE(saved.err.find("kestra-cli: settings not saved"), std::string::npos) << saved.err;
+  EXPECT_NE(saved.err.find("The settings could not be saved ("), std::string::npos) << saved.err;
+  EXPECT_NE(saved.err.find("mp3BitRateQuality"), std::string::npos) << saved.err;
+  EXPECT_TRUE(readFileBytes(hivePath()) == before);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -350,6 +351,8 @@ TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLea
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     names.insert(entry.path().filename().string());
+  // The hand-off socket beside the lock is the next start's to clear.
+  names.erase("kestra.socket");
   EXPECT_EQ(names, (std::set<std::string>{"long.wav", "registry.reg", "registry.reg.lock"}))
       << "no output, no temporary file, and the one-copy lock let go";
   const auto backend = registry::openHiveFile(folder + "/registry.reg");
@@ -359,6 +362,46 @@ TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLea
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 12);
+}
+
+// Tells the parent of a death test every message the program shows, past
+// the file size limit that stands for a full disk.
+struct TellingPerson : ScriptedPerson {
+  const testing::FileSizeLimit* limit = nullptr;
+  MessageAnswer answerMessage(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                              const std::string& caption) override {
+    const auto tell = [&] {
+      std::fprintf(stderr, "message: %s\n", text.c_str());
+      std::fflush(stderr);
+    };
+    if (limit != nullptr) {
+      limit->whileLifted(tell);
+    } else {
+      tell();
+    }
+    return ScriptedPerson::answerMessage(text, buttons, icon, caption);
+  }
+};
+
+void quitOnAFullDisk(const std::string& hivePath, const std::string& lockPath) {
+  TellingPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({});
+  MovieDriver movie(program.window().window(), *program.window().movie());
+  const testing::FileSizeLimit fullDisk(16);
+  person.limit = &fullDisk;
+  if (!movie.click("quitButton")) fail("quit");
+  fail("the program did not end on quit");
+}
+
+// The hive's writes fail silently; the program tells at quit that the
+// settings were not saved rather than ending as if they were.
+TEST(ConverterDeathTest, QuitTellsWhenTheSettingsCouldNotBeSaved) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  EXPECT_EXIT(quitOnAFullDisk(folder + "/registry.reg", folder + "/kestra.lock"),
+              ::testing::ExitedWithCode(0), "message: The settings could not be saved \\(");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
 }
 
 TEST(ConverterDeathTest, ASecondCopyEndsSilentlyWithoutAWindow) {

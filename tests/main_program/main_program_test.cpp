@@ -11,6 +11,7 @@
 #include "kestra/settings/program_identity.h"
 #include "registry/hive_file_backend.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
 #include "tests/support/temporary_folder.h"
@@ -99,6 +100,67 @@ TEST_F(MainProgramTest, ASecondCopyEndsSilentlyWithoutWindowOrList) {
   EXPECT_TRUE(movie.loadedMovies.empty());
   EXPECT_TRUE(movie.sets.empty());
   EXPECT_EQ(program->window().fileList().count(), 0u);
+}
+
+// Stands in for the local socket: answers a later start as a running copy
+// would, and keeps the receiver the program hands it.
+class ScriptedHandoff : public InstanceHandoff {
+ public:
+  Outcome outcome = Outcome::firstCopy;
+  std::vector<std::vector<std::string>> offered;
+  Receiver receiver;
+
+  Outcome handOver(const std::vector<std::string>& paths) override {
+    offered.push_back(paths);
+    return outcome;
+  }
+  void receive(Receiver newReceiver) override { receiver = std::move(newReceiver); }
+};
+
+class HandoffTest : public MainProgramTest {
+ protected:
+  ScriptedHandoff handoff;
+  void SetUp() override {
+    MainProgramTest::SetUp();
+    program = std::make_unique<MainProgram>(*backend, movie, desktop, &handoff);
+    movie.events = &program->window().events();
+  }
+};
+
+TEST_F(HandoffTest, FilesGoToTheRunningCopyAndThisStartEndsWithoutWindow) {
+  handoff.outcome = InstanceHandoff::Outcome::handedOver;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  EXPECT_EQ(handoff.offered, (std::vector<std::vector<std::string>>{{"/m/a.mp3", "/m/b c.wav"}}));
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(windowShown, 0);
+  EXPECT_TRUE(movie.loadedMovies.empty());
+}
+
+TEST_F(HandoffTest, ARunningCopyThatDoesNotAnswerIsReportedWithTheFiles) {
+  handoff.outcome = InstanceHandoff::Outcome::notAnswering;
+  EXPECT_THROW(start({"/m/a.mp3", "/m/b c.wav"}), ProcessEnded);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("did not answer"), std::string::npos);
+  EXPECT_NE(desktop.messages[0].text.find("\n/m/a.mp3\n/m/b c.wav\n"), std::string::npos);
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::warning);
+  EXPECT_EQ(windowShown, 0);
+}
+
+TEST_F(HandoffTest, AStartWithoutFilesOffersNothing) {
+  desktop.otherCopyRunning = true;
+  EXPECT_THROW(start({}), ProcessEnded);
+  EXPECT_TRUE(handoff.offered.empty());
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(HandoffTest, TheFirstCopyAppendsHandedFilesOnceAndSendsTheList) {
+  start({"/m/a.mp3"});
+  ASSERT_TRUE(handoff.receiver);
+
+  handoff.receiver({"/m/b.wav", "/m/a.mp3", "/m/c.mp2"});
+
+  EXPECT_EQ(program->window().fileList().count(), 3u);
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/a.mp3|/m/b.wav|/m/c.mp2");
 }
 
 TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfter) {
@@ -205,6 +267,26 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(storedValue(name), value) << name;
   EXPECT_NE(storedValue("mainDecodePath"), "<missing>");
+}
+
+// A quit whose settings the hive did not take (here a full disk) says so
+// before the program ends; the next start finds the settings saved before.
+TEST_F(MainProgramTest, QuitTellsWhenTheSettingsCouldNotBeStored) {
+  store("mp3BitRateQuality", "8");
+  start({});
+  movie.movieWrites("_root.mp3CurrentBitrate", "11");
+  movie.raise("mp3optionupdated");
+  {
+    const testing::FileSizeLimit fullDisk(16);
+    EXPECT_THROW(movie.raise("quit"), ProcessEnded);
+  }
+  ASSERT_FALSE(desktop.messages.empty());
+  const testing::ShownMessage& shown = desktop.messages.back();
+  EXPECT_TRUE(shown.text.starts_with("The settings could not be saved (")) << shown.text;
+  EXPECT_NE(shown.text.find("mp3BitRateQuality"), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.buttons, MessageButtons::ok);
+  EXPECT_EQ(shown.caption, "Tonvale Converter");
+  EXPECT_EQ(storedValue("mp3BitRateQuality"), "8");
 }
 
 }  // namespace

@@ -139,19 +139,23 @@ TEST_F(CustomRegistryTest, DeleteValueTellsOnlyWhetherTheKeyOpened) {
 
 // The module reads through a 514-byte buffer: a value that leaves room for
 // the terminator reads as it is, one that fills the buffer exactly comes back
-// without a terminator (and whole), a larger one cannot be read.
+// without a terminator (and whole). A larger one cannot be read by install;
+// kestra reads it whole, since an output folder on Linux may be 4096 bytes
+// long.
 TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
   install().createKey(settingsKey);
   const struct {
     std::size_t length;
-    bool readable;
-  } cases[] = {{0, true}, {1, true}, {513, true}, {514, true}, {515, false}, {4000, false}};
+    bool readableByInstall;
+  } cases[] = {{0, true},    {1, true},    {513, true},   {514, true},
+               {515, false}, {600, false}, {4000, false}, {4097, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     const std::string text(c.length, 'x');
     install().setValue(settingsKey, "v", text);
-    EXPECT_EQ(install().readValue(settingsKey, "v"), c.readable ? text : "Error");
-    EXPECT_EQ(kestra().readValue(settingsKey, "v", "fallback"), c.readable ? text : "fallback");
+    EXPECT_EQ(install().readValue(settingsKey, "v"), c.readableByInstall ? text : "Error");
+    const std::string read = kestra().readValue(settingsKey, "v", "fallback");
+    EXPECT_TRUE(read == text) << "read " << read.size() << " bytes: " << read.substr(0, 16);
   }
 }
 

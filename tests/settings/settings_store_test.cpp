@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "kestra/settings/program_identity.h"
 #include "kestra/settings/settings_table.h"
 #include "registry/hive_file_backend.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale {
@@ -67,7 +71,7 @@ TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
   createSettingsKey();
   Settings settings = store.read();
   settings.mainDecodePath.clear();
-  store.write(settings);
+  EXPECT_TRUE(store.write(settings).empty());
   // The hive file keeps values in name order, whatever order they were written in.
   std::vector<std::string> lines = settingsLinesInHive(hivePath);
   std::sort(lines.begin(), lines.end());
@@ -109,7 +113,7 @@ TEST_F(SettingsStoreTest, ConvertsStoredTextsAndWritesThemBackInTheirOwnForm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + "=" + c.stored);
     registry.setValue(settingsKeyPath, c.name, c.stored);
-    store.write(store.read());
+    EXPECT_TRUE(store.write(store.read()).empty());
     EXPECT_EQ(registry.readValue(settingsKeyPath, c.name, "<missing>"), c.writtenBack);
   }
 }
@@ -128,8 +132,84 @@ TEST_F(SettingsStoreTest, HandEditedHiveIsRead) {
 }
 
 TEST_F(SettingsStoreTest, WritingWithoutTheKeyStoresNothing) {
-  store.write(Settings{});
+  EXPECT_EQ(store.write(Settings{}).size(), settingCount) << "nothing was stored";
   EXPECT_TRUE(settingsLinesInHive(hivePath).empty());
+}
+
+// Linux paths reach 4096 bytes; a folder longer than the registry module's
+// 514-byte buffer must come back as it was stored, not as missing (which
+// would let the next quit store the default over it).
+TEST_F(SettingsStoreTest, AnOutputFolderOfAnyLengthSurvivesTheNextStart) {
+  createSettingsKey();
+  for (const std::size_t length : {600, 4096}) {
+    SCOPED_TRACE(length);
+    const std::string folder = "/" + std::string(length - 1, 'f');
+    Settings settings = store.read();
+    settings.mainDecodePath = folder;
+    EXPECT_TRUE(store.write(settings).empty());
+
+    SettingsStore nextStart(registry);
+    const Settings read = nextStart.read();
+    EXPECT_EQ(read.mainDecodePath, folder);
+    EXPECT_TRUE(nextStart.write(read).empty());
+    EXPECT_EQ(SettingsStore(registry).read().mainDecodePath, folder);
+  }
+}
+
+// Two copies of the program run at once; each stores only what it changed,
+// on the hive as it is when it stores, so neither sets back the other's
+// change.
+TEST_F(SettingsStoreTest, TwoRunsInterleavedKeepBothChanges) {
+  createSettingsKey();
+  registry.setValue(settingsKeyPath, "mp3PresetType", "2");
+  registry.setValue(settingsKeyPath, "mp3BitRateQuality", "5");
+  const auto otherBackend = registry::openHiveFile(hivePath);
+  const registry::KestraRegistry otherRegistry(*otherBackend, nullptr);
+  SettingsStore other(otherRegistry);
+
+  Settings mine = store.read();
+  Settings theirs = other.read();
+  mine.mp3PresetType = 7;
+  theirs.mp3BitRateQuality = 11;
+  EXPECT_TRUE(store.write(mine).empty());
+  EXPECT_TRUE(other.write(theirs).empty());
+
+  const Settings after = SettingsStore(registry).read();
+  EXPECT_EQ(after.mp3PresetType, 7);
+  EXPECT_EQ(after.mp3BitRateQuality, 11);
+}
+
+// The registry's writes report nothing; the store reads each value back and
+// names the ones the hive did not take, which keeps its old values.
+TEST_F(SettingsStoreTest, AStoreTheHiveDidNotTakeIsReported) {
+  createSettingsKey();
+  ASSERT_TRUE(SettingsStore(registry).write(Settings{}).empty());
+  registry.setValue(settingsKeyPath, "mp3PresetType", "2");
+  Settings settings = store.read();
+  settings.mp3PresetType = 7;
+  settings.wavNormalizeValue = 55;
+
+  struct Case {
+    const char* name;
+    bool needsNonRoot;
+  };
+  for (const Case c : {Case{"read-only folder", true}, Case{"full disk", false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;  // root writes anywhere
+    std::vector<std::string> notStored;
+    if (c.needsNonRoot) {
+      std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+      notStored = store.write(settings);
+      std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
+    } else {
+      const testing::FileSizeLimit full(16);
+      notStored = store.write(settings);
+    }
+    EXPECT_EQ(notStored, (std::vector<std::string>{"wavNormalizeValue", "mp3PresetType"}));
+    EXPECT_EQ(registry.readValue(settingsKeyPath, "mp3PresetType", "<missing>"), "2");
+  }
 }
 
 }  // namespace

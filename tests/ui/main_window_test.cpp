@@ -21,7 +21,8 @@ struct UnloadedWindow {
   audio::Mp3EncoderSettings encoderSettings;
   ScriptedMovie movie;
   ScriptedDesktop desktop;
-  MainWindow window{settings, encoderSettings, [](const Settings&) {}, movie, desktop};
+  MainWindow window{settings, encoderSettings,
+                    [](const Settings&) { return std::vector<std::string>{}; }, movie, desktop};
 };
 
 TEST(MainWindowLoad, PlacesAndLoadsTheMovieSkinAndSplashThenShowsTheSettings) {

@@ -23,7 +23,11 @@ class WindowTest : public ::testing::Test {
   ScriptedDesktop desktop;
   std::vector<Settings> storedSettings;
   MainWindow window{settings, encoderSettings,
-                    [this](const Settings& s) { storedSettings.push_back(s); }, movie, desktop};
+                    [this](const Settings& s) {
+                      storedSettings.push_back(s);
+                      return std::vector<std::string>{};
+                    },
+                    movie, desktop};
 
   void SetUp() override {
     movie.events = &window.events();

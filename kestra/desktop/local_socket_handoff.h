@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestra/desktop/instance_lock.h"
+#include "kestra/platform/instance_handoff.h"
+
+namespace tonvale::desktop {
+
+// The hand-off over a per-user local socket beside the one-copy lock (in
+// XDG_RUNTIME_DIR, which only the user can enter). The copy that holds the
+// lock listens; a later start connects, sends its paths and waits for the
+// running copy to confirm that it has them.
+//
+// On the socket: "kestra-files 1\n", the number of paths in decimal and
+// "\n", then each path's bytes followed by a NUL; the answer is "ok\n".
+class LocalSocketHandoff : public InstanceHandoff {
+ public:
+  // `raiseWindow` brings the running copy's window to the front after it
+  // has taken files. `patience`: how long a later start keeps trying.
+  LocalSocketHandoff(InstanceLock& lock, std::string socketPath, std::function<void()> raiseWindow,
+                     std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
+  ~LocalSocketHandoff() override;
+  LocalSocketHandoff(const LocalSocketHandoff&) = delete;
+  LocalSocketHandoff& operator=(const LocalSocketHandoff&) = delete;
+
+  // The socket beside the lock file: its ".lock" becomes ".socket".
+  [[nodiscard]] static std::string socketPathBeside(const std::string& lockPath);
+
+  [[nodiscard]] Outcome handOver(const std::vector<std::string>& paths) override;
+  void receive(Receiver receiver) override;
+
+ private:
+  void takeConnection();
+
+  InstanceLock& lock_;
+  std::string socketPath_;
+  std::function<void()> raiseWindow_;
+  std::chrono::milliseconds patience_;
+  Receiver receiver_;
+  std::unique_ptr<QLocalServer> server_;
+};
+
+// The message a later start sends, and reading one back: complete (the paths
+// are set), incomplete while more bytes may make it whole, or invalid when no
+// bytes can.
+[[nodiscard]] QByteArray handoffMessage(const std::vector<std::string>& paths);
+enum class MessageState { incomplete, complete, invalid };
+[[nodiscard]] MessageState readHandoffMessage(const QByteArray& bytes,
+                                              std::vector<std::string>& paths);
+
+}  // namespace tonvale::desktop

@@ -1,0 +1,186 @@
+// Files of a later start reaching the window that is already open: the first
+// copy runs here, offscreen; the later start is the real kestra program.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kestra/desktop/desktop_program.h"
+#include "kestra/desktop/instance_lock.h"
+#include "kestra/desktop/local_socket_handoff.h"
+#include "tests/desktop/movie_driver.h"
+#include "tests/desktop/qt_wait.h"
+#include "tests/desktop/scripted_person.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/temporary_folder.h"
+
+namespace tonvale::desktop {
+namespace {
+
+using tonvale::testing::ScriptedPerson;
+using tonvale::testing::TemporaryFolder;
+using tonvale::testing::waitUntil;
+using Paths = std::vector<std::string>;
+
+// The first copy, with its lock where the real program looks for it when
+// XDG_RUNTIME_DIR is the runtime folder given.
+struct RunningCopy {
+  explicit RunningCopy(const TemporaryFolder& runtime)
+      : program(person, TONVALE_MOVIE_FOLDER, runtime.file("registry.reg"),
+                runtime.file("tonvale-kestra.lock")) {}
+
+  [[nodiscard]] Paths listed() {
+    const FileList& list = program.program().window().fileList();
+    Paths paths;
+    for (std::size_t i = 1; i <= list.count(); ++i) paths.push_back(list.at(i));
+    return paths;
+  }
+
+  ScriptedPerson person;
+  DesktopProgram program;
+};
+
+void prepareKestra(QProcess& kestra, const TemporaryFolder& runtime) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+  environment.insert("TONVALE_REGISTRY", QString::fromStdString(runtime.file("registry.reg")));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  kestra.setProcessEnvironment(environment);
+}
+
+QStringList argumentsOf(const Paths& files) {
+  QStringList arguments;
+  for (const std::string& file : files) arguments << QString::fromStdString(file);
+  return arguments;
+}
+
+// Starts the real program with these files and lets this process's event
+// loop run until it has ended; its exit code, or -1 when it did not end.
+int startKestra(const TemporaryFolder& runtime, const Paths& files) {
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
+  QElapsedTimer timer;
+  timer.start();
+  kestra.start(KESTRA_PROGRAM, argumentsOf(files));
+  if (!waitUntil([&] { return kestra.state() == QProcess::NotRunning; })) {
+    kestra.kill();
+    kestra.waitForFinished();
+    return -1;
+  }
+  // For the record (scripts and people read it); not a condition of the test.
+  std::printf("the later start ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+  return kestra.exitStatus() == QProcess::NormalExit ? kestra.exitCode() : -1;
+}
+
+TEST(Handoff, ALaterStartHandsItsFilesToTheRunningWindowInOrderOnce) {
+  TemporaryFolder runtime;
+  RunningCopy first(runtime);
+  first.program.start({"/music/a.mp3"});
+
+  EXPECT_EQ(startKestra(runtime, {"/music/b c.wav", "/music/d.mp3"}), 0);
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == 3; }));
+  EXPECT_EQ(first.listed(), (Paths{"/music/a.mp3", "/music/b c.wav", "/music/d.mp3"}));
+  EXPECT_EQ(first.program.player().getVariable("_root.mainData.fileString"),
+            "/music/a.mp3|/music/b c.wav|/music/d.mp3");
+
+  // The same files again, and one more: each stays listed once.
+  EXPECT_EQ(startKestra(runtime, {"/music/d.mp3", "/music/Ünïcödé 歌.mp3", "/music/a.mp3"}), 0);
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == 4; }));
+  EXPECT_EQ(first.listed(),
+            (Paths{"/music/a.mp3", "/music/b c.wav", "/music/d.mp3", "/music/Ünïcödé 歌.mp3"}));
+  EXPECT_TRUE(first.person.messages.empty());
+}
+
+// The movie contract says handed files join a batch that runs: the batch
+// goes on to the end of the list, which now holds them.
+TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
+  TemporaryFolder runtime;
+  TemporaryFolder music;
+  const std::string first = music.file("first tone.wav");
+  const std::string later = music.file("later tone.wav");
+  tonvale::testing::writeToneWav(first, 44100, 2, 60 * 44100);  // long enough to be running still
+  tonvale::testing::writeToneWav(later, 44100, 2, 44100);
+  RunningCopy running(runtime);
+  running.program.start({first});
+  tonvale::testing::MovieDriver movie(running.program.window().window(),
+                                      *running.program.window().movie());
+
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    const std::string percent = running.program.player().getVariable("_root._root.currFPV");
+    if (kestra.state() == QProcess::NotRunning && kestra.exitCode() == 0 && !percent.empty() &&
+        std::stoi(percent) >= 1 && running.listed().size() == 1) {
+      kestra.start(KESTRA_PROGRAM, argumentsOf({later}));
+    }
+  });
+  sampler.start(0);
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }, 60000));
+  sampler.stop();
+  ASSERT_TRUE(waitUntil([&] { return kestra.state() == QProcess::NotRunning; }));
+
+  EXPECT_EQ(kestra.exitCode(), 0);
+  EXPECT_EQ(running.listed(), (Paths{first, later}));
+  EXPECT_TRUE(std::filesystem::exists(music.file("first tone.mp3")));
+  EXPECT_TRUE(std::filesystem::exists(music.file("later tone.mp3")));
+  EXPECT_TRUE(running.person.messages.empty());
+}
+
+TEST(Handoff, ACopyThatHoldsTheLockButDoesNotAnswerIsReported) {
+  TemporaryFolder runtime;
+  InstanceLock running(runtime.file("tonvale-kestra.lock"));
+  ASSERT_FALSE(running.heldElsewhere());  // taken, but nothing listens
+  InstanceLock later(runtime.file("tonvale-kestra.lock"));
+  LocalSocketHandoff handoff(later, runtime.file("tonvale-kestra.socket"), {},
+                             std::chrono::milliseconds(300));
+
+  EXPECT_EQ(handoff.handOver({"/music/a.mp3"}), InstanceHandoff::Outcome::notAnswering);
+}
+
+TEST(Handoff, ACopyThatEndsWhileALaterStartWaitsLeavesItTheWindow) {
+  TemporaryFolder runtime;
+  InstanceLock running(runtime.file("tonvale-kestra.lock"));
+  ASSERT_FALSE(running.heldElsewhere());
+  InstanceLock later(runtime.file("tonvale-kestra.lock"));
+  LocalSocketHandoff handoff(later, runtime.file("tonvale-kestra.socket"), {},
+                             std::chrono::milliseconds(5000));
+
+  std::thread ending([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    running.release();
+  });
+  const InstanceHandoff::Outcome outcome = handoff.handOver({"/music/a.mp3"});
+  ending.join();
+
+  EXPECT_EQ(outcome, InstanceHandoff::Outcome::firstCopy);
+  EXPECT_FALSE(later.heldElsewhere());  // this start holds the lock now
+}
+
+TEST(Handoff, MessagesAreReadOnlyWhenWholeAndWellFormed) {
+  const QByteArray whole = handoffMessage({"/a b.wav", "", "/ü.mp3"});
+  Paths paths;
+  EXPECT_EQ(readHandoffMessage(whole, paths), MessageState::complete);
+  EXPECT_EQ(paths, (Paths{"/a b.wav", "", "/ü.mp3"}));
+
+  for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_EQ(readHandoffMessage(whole.left(cut), paths), MessageState::incomplete) << cut;
+  }
+  static constexpr char oneTooMany[] = "kestra-files 1\n1\n/a\0/b\0";
+  const QByteArray invalid[] = {"GET / HTTP/1.0\n", "kestra-files 1\nx\n",
+                                QByteArray(oneTooMany, sizeof oneTooMany - 1)};
+  for (const QByteArray& bytes : invalid) {
+    EXPECT_EQ(readHandoffMessage(bytes, paths), MessageState::invalid) << bytes.constData();
+  }
+}
+
+}  // namespace
+}  // namespace tonvale::desktop
