@@ -55,6 +55,7 @@ struct AudioFile::State {
   int streamRate = 0;
   int streamChannels = 0;
   std::vector<float> partialFrame;
+  TagSet tags;
 
   Mp3EncoderSettings parameters;
   std::optional<Mp3EncoderSettings> attached;
@@ -69,14 +70,15 @@ struct AudioFile::State {
                       "\": the output stream's sampling frequency and channels were not set.");
     }
     writer = format == OutputFormat::wav
-                 ? openWavWriter(*output, streamRate, streamChannels)
-                 : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels);
+                 ? openWavWriter(*output, streamRate, streamChannels, tags)
+                 : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
   }
 
   void discardOutput() noexcept {
     writer.reset();
     output.reset();
     partialFrame.clear();
+    tags = {};
   }
 };
 
@@ -95,6 +97,7 @@ void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
   state_->output = std::make_unique<TemporaryOutput>(path);
   state_->streamRate = 0;
   state_->streamChannels = 0;
+  state_->tags = {};
 }
 
 void AudioFile::close() {
@@ -225,6 +228,17 @@ std::int32_t AudioFile::samplingRate() const {
     failInvalidCall("There is no sampling frequency: no file is open for reading.");
   }
   return state_->reader->samplingRate();
+}
+
+TagSet AudioFile::tags() const {
+  if (!state_->reader) failInvalidCall("There are no tags: no file is open for reading.");
+  return state_->reader->tags();
+}
+
+void AudioFile::setTags(const TagSet& tags) {
+  if (!state_->output) failInvalidCall("Cannot set tags: no file is open for writing.");
+  if (state_->writer) failInvalidCall("The tags cannot change once writing has begun.");
+  state_->tags = tags;
 }
 
 std::string AudioFile::settingsDescription() const {

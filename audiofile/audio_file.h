@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audiofile/mp3_encoder_settings.h"
+#include "audiofile/tags/tag_set.h"
 
 namespace tonvale::audio {
 
@@ -72,6 +73,15 @@ class AudioFile {
   [[nodiscard]] std::int64_t length() const;
   [[nodiscard]] std::int32_t channels() const;
   [[nodiscard]] std::int32_t samplingRate() const;
+
+  // Of the file open for reading: its title, artist and the like (WAV
+  // LIST/INFO text, MPEG ID3 tags), UTF-8.
+  [[nodiscard]] TagSet tags() const;
+
+  // The tags of the output: set after createForWriting and before the first
+  // block; MP3 output carries them as ID3v2 and ID3v1 tags, WAV output as
+  // LIST/INFO text.
+  void setTags(const TagSet& tags);
 
   // In plain words what the encoder will produce with the attached settings
   // (or the MP3 parameters): layer, bit rate or VBR level, sampling frequency,

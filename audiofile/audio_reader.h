@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audiofile/tags/tag_set.h"
+
 namespace tonvale::audio {
 
 // What AudioFile needs of a decoder: its stream properties and whole frames of
@@ -18,6 +20,8 @@ class AudioReader {
   [[nodiscard]] virtual std::int64_t lengthInFrames() const = 0;
   [[nodiscard]] virtual int channels() const = 0;
   [[nodiscard]] virtual int samplingRate() const = 0;
+  // The file's title, artist and the like; empty when it has none.
+  [[nodiscard]] virtual TagSet tags() const = 0;
 };
 
 }  // namespace tonvale::audio

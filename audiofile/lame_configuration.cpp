@@ -115,6 +115,7 @@ LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate, in
     lame_set_VBR(lame.get(), vbr_off);
     lame_set_brate(lame.get(), settings.bitrate());
     lame_set_mode(lame.get(), lameMode(settings));
+    if (settings.quality() >= 0) lame_set_quality(lame.get(), std::min<int>(settings.quality(), 9));
     const int wanted = settings.samplingFrequency() > 0 ? settings.samplingFrequency() : inputRate;
     lame_set_out_samplerate(lame.get(),
                             settings.samplingFrequency() > 0 ? wanted : outputRateFor(wanted));

@@ -26,7 +26,10 @@ inline constexpr int dualChannel = 3;
 //   default is 100) LAME's usual joint stereo;
 // - the further parameter is stored and handed back, but the encoder does not
 //   use it (the converter gives it the bit-rate index, which the bit rate
-//   already carries).
+//   already carries);
+// - quality, LAME's choice of algorithms from 0 (best, slowest) to 9
+//   (fastest); a value outside is brought to the nearer end, and a negative
+//   one until set means LAME's own default.
 class Mp3EncoderSettings {
  public:
   void setPreset(std::int16_t preset) { preset_ = preset; }
@@ -35,6 +38,7 @@ class Mp3EncoderSettings {
   void setSamplingFrequency(std::int32_t hz) { samplingFrequency_ = hz; }
   void setChannels(std::int16_t count) { channels_ = count; }
   void setBitrate(std::int32_t kbps) { bitrate_ = kbps; }
+  void setQuality(std::int16_t quality) { quality_ = quality; }
 
   [[nodiscard]] std::int16_t preset() const { return preset_; }
   [[nodiscard]] std::int32_t channelMode() const { return channelMode_; }
@@ -42,6 +46,7 @@ class Mp3EncoderSettings {
   [[nodiscard]] std::int32_t samplingFrequency() const { return samplingFrequency_; }
   [[nodiscard]] std::int16_t channels() const { return channels_; }
   [[nodiscard]] std::int32_t bitrate() const { return bitrate_; }
+  [[nodiscard]] std::int16_t quality() const { return quality_; }
 
  private:
   std::int16_t preset_ = 0;
@@ -50,6 +55,7 @@ class Mp3EncoderSettings {
   std::int32_t samplingFrequency_ = 0;  // 0: the source's own frequency
   std::int16_t channels_ = 2;
   std::int32_t bitrate_ = 128;
+  std::int16_t quality_ = -1;  // LAME's own
 };
 
 }  // namespace tonvale::audio

@@ -6,6 +6,7 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/lame_configuration.h"
+#include "audiofile/tags/id3_writing.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
@@ -18,8 +19,10 @@ std::size_t worstCaseBytes(std::size_t frames) {
 
 class Mp3Writer final : public AudioWriter {
  public:
-  Mp3Writer(TemporaryOutput& output, LameHandle lame, int channels)
-      : output_(output), lame_(std::move(lame)), channels_(channels) {}
+  Mp3Writer(TemporaryOutput& output, LameHandle lame, int channels, const TagSet& tags)
+      : output_(output), lame_(std::move(lame)), channels_(channels) {
+    writeLeadingTags(tags);
+  }
 
   void writeFrames(const float* samples, std::size_t frames) override {
     // Bounded pieces keep the int arguments of LAME in range and the buffers
@@ -39,18 +42,32 @@ class Mp3Writer final : public AudioWriter {
         lame_encode_flush(lame_.get(), encoded_.data(), static_cast<int>(encoded_.size()));
     check(flushed);
     output_.write(encoded_.data(), static_cast<std::size_t>(flushed));
+    if (hasTags_) {
+      const std::vector<unsigned char> v1 = id3v1TagBytes(lame_.get());
+      output_.write(v1.data(), v1.size());
+    }
 
     std::size_t tagSize = lame_get_lametag_frame(lame_.get(), encoded_.data(), encoded_.size());
     if (tagSize > encoded_.size()) {
       encoded_.resize(tagSize);
       tagSize = lame_get_lametag_frame(lame_.get(), encoded_.data(), encoded_.size());
     }
-    // No ID3 tag is written, so the header frame LAME reserved is the file's
-    // first frame.
-    if (tagSize > 0) output_.writeAt(encoded_.data(), tagSize, 0);
+    // The header frame LAME reserved is the first frame of the audio.
+    if (tagSize > 0) output_.writeAt(encoded_.data(), tagSize, audioStart_);
   }
 
  private:
+  // Runs before the first audio frame: the ID3v2 tag opens the file and the
+  // audio, with LAME's header frame first, starts right after it.
+  void writeLeadingTags(const TagSet& tags) {
+    if (tags.empty()) return;
+    setId3Tags(lame_.get(), tags);
+    hasTags_ = true;
+    const std::vector<unsigned char> v2 = id3v2TagBytes(lame_.get());
+    output_.write(v2.data(), v2.size());
+    audioStart_ = static_cast<long long>(v2.size());
+  }
+
   void encode(const float* samples, std::size_t frames) {
     encoded_.resize(worstCaseBytes(frames));
     const int size = static_cast<int>(encoded_.size());
@@ -98,6 +115,8 @@ class Mp3Writer final : public AudioWriter {
   TemporaryOutput& output_;
   LameHandle lame_;
   int channels_;
+  bool hasTags_ = false;
+  long long audioStart_ = 0;  // where the first audio frame begins
   std::vector<unsigned char> encoded_;
   std::vector<float> stereo_;
 };
@@ -106,10 +125,10 @@ class Mp3Writer final : public AudioWriter {
 
 std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
                                            const Mp3EncoderSettings& settings, int samplingRate,
-                                           int channels) {
+                                           int channels, const TagSet& tags) {
   LameHandle lame =
       makeLameEncoder(settings, samplingRate, std::min(channels, 2), output.destination());
-  return std::make_unique<Mp3Writer>(output, std::move(lame), channels);
+  return std::make_unique<Mp3Writer>(output, std::move(lame), channels, tags);
 }
 
 }  // namespace tonvale::audio

@@ -4,17 +4,20 @@
 
 #include "audiofile/audio_writer.h"
 #include "audiofile/mp3_encoder_settings.h"
+#include "audiofile/tags/tag_set.h"
 #include "audiofile/temporary_output.h"
 
 namespace tonvale::audio {
 
 // MP3 through LAME. Input of more than two channels is mixed down to stereo:
 // the even-numbered channels (0, 2, ...) are averaged into the left, the odd
-// ones into the right. finish() writes LAME's Xing/LAME header frame over the
-// first frame, so decoders drop the encoder delay and padding. The output must
-// outlive the writer.
+// ones into the right. `tags` become an ID3v2 tag ahead of the audio and an
+// ID3v1 tag after it. finish() writes LAME's Xing/LAME header frame over the
+// first audio frame, the one right after the ID3v2 tag, so decoders drop the
+// encoder delay and padding. The output must outlive the writer.
 [[nodiscard]] std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
                                                          const Mp3EncoderSettings& settings,
-                                                         int samplingRate, int channels);
+                                                         int samplingRate, int channels,
+                                                         const TagSet& tags);
 
 }  // namespace tonvale::audio

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/tags/id3_reading.h"
 
 namespace tonvale::audio {
 namespace {
@@ -38,13 +39,14 @@ off_t seekInFile(void* file, off_t offset, int whence) {
 class MpegReader final : public AudioReader {
  public:
   MpegReader(UniqueFile file, Mpg123Handle handle, std::string path, long rate, int channels,
-             std::int64_t length)
+             std::int64_t length, TagSet tags)
       : file_(std::move(file)),
         handle_(std::move(handle)),
         path_(std::move(path)),
         rate_(rate),
         channels_(channels),
-        length_(length) {}
+        length_(length),
+        tags_(std::move(tags)) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
@@ -70,6 +72,7 @@ class MpegReader final : public AudioReader {
   std::int64_t lengthInFrames() const override { return length_; }
   int channels() const override { return channels_; }
   int samplingRate() const override { return static_cast<int>(rate_); }
+  TagSet tags() const override { return tags_; }
 
  private:
   UniqueFile file_;  // outlives the decoder that reads from it
@@ -78,6 +81,7 @@ class MpegReader final : public AudioReader {
   long rate_;
   int channels_;
   std::int64_t length_;
+  TagSet tags_;
   bool ended_ = false;
 };
 
@@ -120,9 +124,11 @@ std::unique_ptr<AudioReader> openMpegReader(UniqueFile file, const std::string& 
   }
   const off_t length = mpg123_length(handle.get());
   if (length < 0) failNotDecodable(path, "its length cannot be determined");
+  // The scan has seen the whole file, the ID3v1 tag at its end included.
+  TagSet tags = readMpegTags(handle.get());
 
   return std::make_unique<MpegReader>(std::move(file), std::move(handle), path, rate, channels,
-                                      static_cast<std::int64_t>(length));
+                                      static_cast<std::int64_t>(length), std::move(tags));
 }
 
 }  // namespace tonvale::audio

@@ -6,6 +6,7 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/sndfile_handle.h"
+#include "audiofile/tags/riff_info.h"
 
 namespace tonvale::audio {
 namespace {
@@ -13,7 +14,10 @@ namespace {
 class WavReader final : public AudioReader {
  public:
   WavReader(std::string path, SndfileHandle file, const SF_INFO& info)
-      : path_(std::move(path)), file_(std::move(file)), info_(info) {}
+      : path_(std::move(path)),
+        file_(std::move(file)),
+        info_(info),
+        tags_(readRiffInfo(file_.get())) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const sf_count_t got =
@@ -28,11 +32,13 @@ class WavReader final : public AudioReader {
   std::int64_t lengthInFrames() const override { return info_.frames; }
   int channels() const override { return info_.channels; }
   int samplingRate() const override { return info_.samplerate; }
+  TagSet tags() const override { return tags_; }
 
  private:
   std::string path_;
   SndfileHandle file_;
   SF_INFO info_;
+  TagSet tags_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/sndfile_handle.h"
+#include "audiofile/tags/riff_info.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
@@ -62,8 +63,8 @@ class WavWriter final : public AudioWriter {
 
 }  // namespace
 
-std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate,
-                                           int channels) {
+std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate, int channels,
+                                           const TagSet& tags) {
   SF_INFO info{};
   info.samplerate = samplingRate;
   info.channels = channels;
@@ -74,6 +75,11 @@ std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int sampling
                     "Cannot write \"" + output.destination() + "\" as a WAV file at " +
                         std::to_string(samplingRate) + " Hz with " + std::to_string(channels) +
                         " channels: " + sf_strerror(nullptr) + ".");
+  }
+  if (!writeRiffInfo(file.get(), tags)) {
+    throwAudioError(error_number::pathFileAccess, "Cannot write the title and artist text into \"" +
+                                                      output.destination() +
+                                                      "\": " + sf_strerror(file.get()) + ".");
   }
   return std::make_unique<WavWriter>(output, std::move(file), channels);
 }

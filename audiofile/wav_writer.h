@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "audiofile/audio_writer.h"
+#include "audiofile/tags/tag_set.h"
 #include "audiofile/temporary_output.h"
 
 namespace tonvale::audio {
 
 // 16-bit PCM WAV through libsndfile. Samples beyond ±1.0 are clipped to the
-// largest 16-bit values, never wrapped. The output must outlive the writer.
+// largest 16-bit values, never wrapped. `tags` become the file's LIST/INFO
+// chunk (none when the set is empty). The output must outlive the writer.
 [[nodiscard]] std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate,
-                                                         int channels);
+                                                         int channels, const TagSet& tags);
 
 }  // namespace tonvale::audio

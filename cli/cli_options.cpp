@@ -27,6 +27,10 @@ struct RawOptions {
   bool jointStereo = false;
   bool yes = false;
   bool no = false;
+  bool cdQuality = false;
+  bool original = false;
+  std::optional<int> normalize;
+  bool noNormalize = false;
 };
 
 struct UsageError {
@@ -65,12 +69,19 @@ void finish(CliOptions& options, const RawOptions& raw) {
   if (raw.jointStereo) options.channelMode = channelModeFor(ChannelChoice::jointStereo);
   // A preset decides everything itself; custom values beside it would be
   // silently ignored by the encoder.
-  if (options.preset.value_or(0) >= 1 &&
-      (options.bitrateIndex || options.samplingIndex || options.channelMode)) {
+  if (options.preset.value_or(0) >= 1 && (options.bitrateIndex || options.samplingIndex ||
+                                          options.channelMode || options.encoderQuality)) {
     throw UsageError{"--preset " + *raw.preset +
-                     " sets the bit rate, rate and channels itself; leave out -b, -r, --mono, "
-                     "--stereo and --joint-stereo, or use --preset custom"};
+                     " sets the bit rate, rate, channels and quality itself; leave out -b, -r, "
+                     "--mono, --stereo, --joint-stereo and --quality, or use --preset custom"};
   }
+  if (raw.cdQuality) options.cdQuality = true;
+  if (raw.original) options.cdQuality = false;
+  if (raw.normalize) {
+    options.normalize = true;
+    options.normalizeLevel = static_cast<std::int16_t>(*raw.normalize);
+  }
+  if (raw.noNormalize) options.normalize = false;
   if (raw.yes) options.overwrite = OverwritePolicy::yes;
   if (raw.no) options.overwrite = OverwritePolicy::no;
 
@@ -119,6 +130,21 @@ std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const*
   auto* joint = app.add_flag("--joint-stereo", raw.jointStereo, "MP3 in joint stereo");
   mono->excludes(stereo)->excludes(joint);
   stereo->excludes(joint);
+  app.add_option("--quality", options.encoderQuality,
+                 "MP3 encoder quality of the custom settings, 0 best (slowest) to 9 fastest")
+      ->type_name("0-9")
+      ->check(CLI::Range(0, 9));
+  auto* cd = app.add_flag("--cd-quality", raw.cdQuality,
+                          "WAV output at 44,100 Hz, 16-bit, stereo, whatever the source");
+  app.add_flag("--original", raw.original, "WAV output at the source's own rate and channels")
+      ->excludes(cd);
+  auto* normalize =
+      app.add_option("--normalize", raw.normalize,
+                     "WAV output with its loudest peak at PERCENT of full scale (1-100)")
+          ->type_name("PERCENT")
+          ->check(CLI::Range(1, 100));
+  app.add_flag("--no-normalize", raw.noNormalize, "WAV output at the decoded level")
+      ->excludes(normalize);
   auto* yes = app.add_flag("-y,--yes", raw.yes, "overwrite existing outputs without asking");
   app.add_flag("-n,--no", raw.no, "never overwrite existing outputs, without asking")
       ->excludes(yes);

@@ -22,14 +22,19 @@ struct CliOptions {
   std::optional<std::int16_t> bitrateIndex;
   std::optional<std::int16_t> samplingIndex;
   std::optional<std::int16_t> channelMode;
+  std::optional<std::int16_t> encoderQuality;  // 0 best ... 9 fastest
+  std::optional<bool> cdQuality;               // false: the source's own format
+  std::optional<bool> normalize;
+  std::optional<std::int16_t> normalizeLevel;  // percent, with normalize
   OverwritePolicy overwrite = OverwritePolicy::ask;
   bool save = false;
   bool quiet = false;
   bool listPresets = false;
 
   [[nodiscard]] bool changesMp3Options() const {
-    return preset || bitrateIndex || samplingIndex || channelMode;
+    return preset || bitrateIndex || samplingIndex || channelMode || encoderQuality;
   }
+  [[nodiscard]] bool changesWavOptions() const { return cdQuality || normalize; }
 };
 
 // Exit status of a run that ends before converting: 0 after --help or

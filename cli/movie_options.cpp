@@ -22,7 +22,21 @@ void applyMp3Options(const CliOptions& options, Player& movie, PlayerEvents& com
   if (options.channelMode) {
     movie.setVariable(var::mp3ChannelMode, std::to_string(*options.channelMode));
   }
+  if (options.encoderQuality) {
+    movie.setVariable(var::mp3EncoderQuality, std::to_string(*options.encoderQuality));
+  }
   commands.onCommand("mp3optionupdated", "");
+}
+
+void applyWavOptions(const CliOptions& options, Player& movie, PlayerEvents& commands) {
+  if (options.cdQuality)
+    movie.setVariable(var::wavAsOriginal, *options.cdQuality ? "false" : "true");
+  if (options.normalize)
+    movie.setVariable(var::wavNormalize, *options.normalize ? "true" : "false");
+  if (options.normalizeLevel) {
+    movie.setVariable(var::wavNormalizeValue, std::to_string(*options.normalizeLevel));
+  }
+  commands.onCommand("wavoptionupdated", "");
 }
 
 }  // namespace
@@ -30,6 +44,7 @@ void applyMp3Options(const CliOptions& options, Player& movie, PlayerEvents& com
 void applyThroughMovie(const CliOptions& options, Player& movie, TerminalDesktop& desktop,
                        PlayerEvents& commands) {
   if (options.changesMp3Options()) applyMp3Options(options, movie, commands);
+  if (options.changesWavOptions()) applyWavOptions(options, movie, commands);
   if (options.outputFolder) {
     desktop.answerNextFolderPick(*options.outputFolder);
     commands.onCommand("browse", "");

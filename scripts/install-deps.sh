@@ -10,7 +10,7 @@ packages=(
   # build and test
   build-essential cmake pkg-config googletest libgtest-dev clang-format
   # codecs
-  libsndfile1-dev libmp3lame-dev libmpg123-dev
+  libsndfile1-dev libmp3lame-dev libmpg123-dev libsoxr-dev
   # terminal front end
   libcli11-dev
   # Qt host, the movie and the installer window

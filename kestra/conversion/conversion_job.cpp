@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "audiofile/dsp/gain.h"
+#include "audiofile/dsp/peak_level.h"
 #include "common/run_time_error.h"
 #include "kestra/conversion/failure_message.h"
+#include "kestra/conversion/wav_options.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/settings/program_identity.h"
 
@@ -49,9 +52,18 @@ constexpr std::int64_t maxBlockSamples = 2 * 768000;
                       "Division by zero: " + what + " The file was not converted.");
 }
 
-// Copies the source into the output block by block. The output becomes
-// visible only through the commit at the end; every other way out of here
-// leaves the destination as it was.
+// Where the file's progress stands: samples read in all passes so far, the
+// counts at which the current pass began and is complete, and the count of
+// all passes.
+struct PassProgress {
+  double written = 0;
+  double passStart = 0;
+  double passEnd = 0;
+  double total = 0;
+};
+
+enum class PassEnd { complete, cancelled };
+
 // A source that delivers fewer samples than it announced was cut short, for
 // instance by another program while it was read: what arrived is not the
 // whole file, so it must not pass for a converted one.
@@ -64,20 +76,57 @@ constexpr std::int64_t maxBlockSamples = 2 * 768000;
                           "not converted.");
 }
 
-OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputPath,
-                       ConversionContext& context) {
+// Reads the source once from its start, block by block, handing each block
+// to `use`, reporting progress and letting the event loop run after each.
+template <typename UseBlock>
+PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::string& sourcePath,
+                 PassProgress& progress, ConversionContext& context, UseBlock&& use) {
+  for (;;) {
+    const auto block = reader.readBlock(static_cast<std::size_t>(blockSize));
+    if (block.empty()) {
+      if (progress.written < progress.passEnd)
+        throw endedEarly(sourcePath, progress.written - progress.passStart,
+                         progress.passEnd - progress.passStart);
+      return PassEnd::complete;
+    }
+    use(block);
+    progress.written += static_cast<double>(block.size());
+    if (progress.written > progress.passEnd) progress.written = progress.passEnd;
+    if (progress.total == 0)
+      throw divisionByZero(sourcePath +
+                           " reports a length of 0 samples but delivers audio, so its progress "
+                           "cannot be worked out.");
+    const auto percent =
+        static_cast<std::int16_t>(roundHalfToEven(progress.written * 100.0 / progress.total));
+    letEventLoopRun([&] {
+      context.progress.updateProgress(percent);
+      context.session.yield();
+    });
+    if (progress.written == progress.passEnd) return PassEnd::complete;
+    if (context.batch.isIdle) return PassEnd::cancelled;
+    letEventLoopRun([&] {
+      for (int i = 0; i < 4; ++i) context.session.yield();
+    });
+  }
+}
+
+// Copies the source into the output block by block, through the stages the
+// WAV options ask for. Normalising needs the peak first, so the source is
+// then read twice and both reads count in the progress. The output becomes
+// visible only through the commit at the end; every other way out of here
+// leaves the destination as it was.
+OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
+                       const std::string& outputPath, ConversionContext& context) {
   audio::AudioFile& reader = context.audioRead;
   audio::AudioFile& writer = context.audioWrite;
   reader.openForReading(sourcePath, 0, 1);
   const std::int64_t length = reader.length();
   const std::int32_t channels = reader.channels();
   writer.createForWriting(outputPath, 0);
+  writer.setTags(reader.tags());
   const std::int32_t rate = reader.samplingRate();
   if (channels == 0)
     throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
-  // The source's own frequency and channel count: the library folds more
-  // than two channels down to stereo where the output format needs it.
-  writer.setOutputStream(rate, channels);
   // About half a second of a stereo source, two seconds of a mono one.
   const std::int64_t blockSize = std::min(roundHalfToEven(2.0 * rate / channels), maxBlockSamples);
   if (blockSize < 1)
@@ -85,33 +134,38 @@ OutcomeKind copyBlocks(const std::string& sourcePath, const std::string& outputP
                        sourcePath + " reports " + std::to_string(channels) + " channels at " +
                            std::to_string(rate) +
                            " Hz, which is no audio that can be read. The file was not converted.");
+  const WavOptions options =
+      format.appliesWavOptions ? wavOptionsFrom(context.settings) : WavOptions{};
+  audio::SampleChain chain = wavFormatChain(options.cdQuality, rate, channels);
+  // The source's own frequency and channel count unless CD quality asks for
+  // others: the library folds more than two channels down to stereo where
+  // the output format needs it.
+  writer.setOutputStream(chain.outputRate(), chain.outputChannels());
 
-  const double total = static_cast<double>(channels) * static_cast<double>(length);
-  double written = 0;
-  for (;;) {
-    const auto block = reader.readBlock(static_cast<std::size_t>(blockSize));
-    if (block.empty()) {
-      if (written < total) throw endedEarly(sourcePath, written, total);
-      break;
-    }
-    writer.writeBlock(block);
-    written += static_cast<double>(block.size());
-    if (written > total) written = total;
-    if (total == 0)
-      throw divisionByZero(sourcePath +
-                           " reports a length of 0 samples but delivers audio, so its progress "
-                           "cannot be worked out.");
-    const auto percent = static_cast<std::int16_t>(roundHalfToEven(written * 100.0 / total));
-    letEventLoopRun([&] {
-      context.progress.updateProgress(percent);
-      context.session.yield();
-    });
-    if (written == total) break;
-    if (context.batch.isIdle) return OutcomeKind::cancelled;
-    letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.session.yield();
-    });
+  const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
+  const int passes = options.normalizePercent ? 2 : 1;
+  PassProgress progress{0, 0, samplesPerPass, samplesPerPass * passes};
+  if (options.normalizePercent) {
+    audio::PeakLevel peak;
+    if (readPass(reader, blockSize, sourcePath, progress, context,
+                 [&](std::span<const float> block) { peak.measure(chain.process(block)); }) ==
+        PassEnd::cancelled)
+      return OutcomeKind::cancelled;
+    peak.measure(chain.flush());
+    // The second pass runs through fresh stages, so its samples before the
+    // gain are the ones just measured.
+    chain = wavFormatChain(options.cdQuality, rate, channels);
+    chain.add(std::make_unique<audio::Gain>(peak.gainFor(*options.normalizePercent)));
+    reader.openForReading(sourcePath, 0, 1);
+    progress.written = samplesPerPass;
+    progress.passStart = samplesPerPass;
+    progress.passEnd = progress.total;
   }
+  if (readPass(reader, blockSize, sourcePath, progress, context, [&](std::span<const float> block) {
+        writer.writeBlock(chain.process(block));
+      }) == PassEnd::cancelled)
+    return OutcomeKind::cancelled;
+  if (!chain.empty()) writer.writeBlock(chain.flush());
   writer.commit();
   return OutcomeKind::converted;
 }
@@ -139,7 +193,7 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
     outcome.kind = OutcomeKind::kept;
     return;
   }
-  outcome.kind = copyBlocks(sourcePath, outputPath, context);
+  outcome.kind = copyBlocks(format, sourcePath, outputPath, context);
 }
 
 // An uncommitted writer discards its temporary file here. A failure to close

@@ -17,9 +17,10 @@ namespace tonvale {
 struct OutputFormat {
   std::string_view extension;  // of the output path
   bool setsMp3Parameters;      // whether the writer is given 44100, 128, 2 first
+  bool appliesWavOptions;      // CD quality and normalisation
 };
-inline constexpr OutputFormat mp3Output{".mp3", true};
-inline constexpr OutputFormat wavOutput{".wav", false};
+inline constexpr OutputFormat mp3Output{".mp3", true, false};
+inline constexpr OutputFormat wavOutput{".wav", false, true};
 
 // The source and output paths of the file in progress, kept by the main
 // window, replaced by each job and never cleared.

@@ -1,5 +1,6 @@
 #include "kestra/conversion/mp3_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kestra/settings/program_identity.h"
@@ -56,6 +57,9 @@ void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encod
     encoderSettings.setChannelMode(settings.mp3ChannelMode);
   }
   encoderSettings.setFurtherParameter(settings.mp3BitRateQuality);
+  // Presets choose their own algorithms; the custom values take the slider's.
+  encoderSettings.setQuality(
+      std::clamp<std::int16_t>(settings.mp3Encoderquality, 0, maximumEncoderQuality));
   audioWrite.attachEncoderSettings(encoderSettings);
 }
 

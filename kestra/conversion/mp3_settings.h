@@ -19,6 +19,9 @@ namespace tonvale {
 // gives 0.
 [[nodiscard]] std::int16_t bitrateFromIndex(std::int16_t index, Dialogs& dialogs);
 
+// The encoder-quality slider's range: 0 best ... 9 fastest.
+inline constexpr std::int16_t maximumEncoderQuality = 9;
+
 // Hands the MP3 settings in memory to the encoder settings object and
 // attaches it to the writer.
 void applyMp3Settings(const Settings& settings, audio::Mp3EncoderSettings& encoderSettings,

@@ -151,7 +151,7 @@ Column {
                 to: 9
                 stepSize: 1
                 snapMode: Slider.SnapAlways
-                value: Math.max(0, Math.min(9, panel.number("_root.mp3EncoderQuality", 8)))
+                value: Math.max(0, Math.min(9, panel.number("_root.mp3EncoderQuality", 3)))
                 onMoved: vars["_root.mp3EncoderQuality"] = String(Math.round(value))
                 onPressedChanged: if (!pressed) panel.apply()
                 Keys.onReleased: function(event) { if (!event.isAutoRepeat) panel.apply() }

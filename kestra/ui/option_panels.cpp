@@ -7,6 +7,7 @@
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
 #include "kestra/conversion/mp3_settings.h"
+#include "kestra/conversion/wav_options.h"
 #include "kestra/platform/movie_variables.h"
 
 namespace tonvale {
@@ -50,7 +51,10 @@ OptionPanels::OptionPanels(Settings& settings, audio::Mp3EncoderSettings& encode
 void OptionPanels::pushSettingsToMovie() {
   movie_.setVariable(var::wavAsOriginal, booleanToLowerText(!settings_.wavDecodeToCD));
   movie_.setVariable(var::wavNormalize, booleanToLowerText(settings_.wavNormalize));
-  movie_.setVariable(var::wavNormalizeValue, integerToText(settings_.wavNormalizeValue));
+  // The level as conversions use it: a stored value outside 1 to 100 shows
+  // as the nearer end.
+  movie_.setVariable(var::wavNormalizeValue,
+                     integerToText(clampedNormalizeLevel(settings_.wavNormalizeValue)));
   movie_.setVariable(var::mp3Preset, integerToText(settings_.mp3PresetType));
   movie_.setVariable(var::mp3Sampling, integerToText(settings_.mp3SamplingFreq));
   movie_.setVariable(var::mp3ChannelMode, integerToText(settings_.mp3ChannelMode));
@@ -71,7 +75,11 @@ void OptionPanels::readWavOptions() {
       [&] { settings_.wavDecodeToCD = !textToBoolean(movie_.getVariable(var::wavAsOriginal)); });
   steps.run([&] { settings_.wavNormalize = textToBoolean(movie_.getVariable(var::wavNormalize)); });
   steps.run([&] {
-    settings_.wavNormalizeValue = textToInteger16(movie_.getVariable(var::wavNormalizeValue));
+    const std::int16_t level = textToInteger16(movie_.getVariable(var::wavNormalizeValue));
+    settings_.wavNormalizeValue = clampedNormalizeLevel(level);
+    // The panel shows the level that is used.
+    if (settings_.wavNormalizeValue != level)
+      movie_.setVariable(var::wavNormalizeValue, integerToText(settings_.wavNormalizeValue));
   });
   steps.rethrowFirstFailure();
 }

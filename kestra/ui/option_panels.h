@@ -22,7 +22,8 @@ class OptionPanels {
   void pushSettingsToMovie();
 
   // "wavoptionupdated". A value that does not convert keeps its setting; the
-  // others still update, and the first such failure is thrown afterwards.
+  // others still update, and the first such failure is thrown afterwards. A
+  // level outside 1 to 100 is stored and shown as the nearer end.
   void readWavOptions();
 
   // "mp3optionupdated": every step that fails is skipped, silently; a value

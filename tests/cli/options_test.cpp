@@ -2,7 +2,11 @@
 // what --save keeps for later runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+
+#include "audiofile/audio_file.h"
 
 #include "cli_fixture.h"
 #include "tests/support/file_size_limit.h"
@@ -11,6 +15,19 @@ namespace tonvale::testing {
 namespace {
 
 using OptionsTest = CliTest;
+
+// One second of mono 22,050 Hz material as an MP3 (mono at the source's rate).
+void writeMp3ForCli(const std::string& path) {
+  audio::AudioFile writer;
+  audio::Mp3EncoderSettings settings;
+  settings.setChannels(1);
+  settings.setBitrate(64);
+  writer.attachEncoderSettings(settings);
+  writer.createForWriting(path);
+  writer.setOutputStream(22050, 1);
+  writer.writeBlock(musicLikeSamples(22050, 1, 22050));
+  writer.commit();
+}
 
 struct EncodedShape {
   std::vector<std::string> options;
@@ -83,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--preset", "loud"}, "Standard"},
         Refusal{{"--preset", "Insane", "-b", "128"}, "--preset custom"},
         Refusal{{"--mono", "--stereo"}, "excludes"}, Refusal{{"-b", "fast"}, "fast"},
-        Refusal{{"-o", "/no/such/folder"}, "does not exist"}));
+        Refusal{{"-o", "/no/such/folder"}, "does not exist"},
+        Refusal{{"--quality", "10"}, "0 to 9"}, Refusal{{"--normalize", "0"}, "1 to 100"},
+        Refusal{{"--preset", "V2", "--quality", "0"}, "--preset custom"},
+        Refusal{{"--cd-quality", "--original"}, "excludes"},
+        Refusal{{"--normalize", "50", "--no-normalize"}, "excludes"}));
 
 TEST_F(OptionsTest, NoFilesIsAUsageError) {
   const ProcessResult result = run({});
@@ -94,7 +115,9 @@ TEST_F(OptionsTest, NoFilesIsAUsageError) {
 TEST_F(OptionsTest, HelpVersionAndPresetListEndAtOnce) {
   const ProcessResult help = run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--bitrate"), std::string::npos);
+  for (const char* option :
+       {"--bitrate", "--quality", "--cd-quality", "--original", "--normalize", "--no-normalize"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const ProcessResult version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("7.5.0.0"), std::string::npos) << version.out;
@@ -154,6 +177,31 @@ TEST_F(OptionsTest, SaveThatTheHiveDidNotTakeIsReportedAndFails) {
   EXPECT_NE(saved.err.find("The settings could not be saved ("), std::string::npos) << saved.err;
   EXPECT_NE(saved.err.find("mp3BitRateQuality"), std::string::npos) << saved.err;
   EXPECT_TRUE(readFileBytes(hivePath()) == before);
+}
+
+TEST_F(OptionsTest, WavOptionsAndQualityAreSavedAndHonouredByLaterRuns) {
+  writeMp3ForCli(file("voice.mp3"));
+  const ProcessResult saved =
+      run({"--save", "--cd-quality", "--normalize", "50", "--quality", "7"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::string hive = readFileBytes(hivePath());
+  for (const char* stored : {"\"wavDecodeToCD\"=\"True\"", "\"wavNormalize\"=\"True\"",
+                             "\"wavNormalizeValue\"=\"50\"", "\"mp3Encoderquality\"=\"7\""})
+    EXPECT_NE(hive.find(stored), std::string::npos) << stored << "\n" << hive;
+
+  ASSERT_EQ(run({file("voice.mp3")}).status, 0);
+  const DecodedAudio cd = readAllFrames(file("voice.wav"));
+  EXPECT_EQ(cd.rate, 44100);
+  EXPECT_EQ(cd.channels, 2);
+  float peak = 0;
+  for (const float sample : cd.samples) peak = std::max(peak, std::fabs(sample));
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+
+  // For one run the source's own format and level come back.
+  ASSERT_EQ(run({"--original", "--no-normalize", "--yes", file("voice.mp3")}).status, 0);
+  const DecodedAudio original = readAllFrames(file("voice.wav"));
+  EXPECT_EQ(original.rate, 22050);
+  EXPECT_EQ(original.channels, 1);
 }
 
 }  // namespace

@@ -259,11 +259,11 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
   check(variable("_root.mp3Sampling") == "8", "48 kHz chosen after the first start's 44.1 kHz");
 
-  // WAV: CD quality and no normalisation.
+  // WAV: CD quality and normalisation, both off at a first start.
   check(movie.click("tab2"), "wav tab");
   check(movie.click("wavCdRadio"), "cd quality");
-  check(movie.click("normalizeSwitch"), "normalise off");
-  check(variable("_root.wavNormalize") == "false", "normalise written");
+  check(movie.click("normalizeSwitch"), "normalise on");
+  check(variable("_root.wavNormalize") == "true", "normalise written");
 
   check(movie.click("sheetCloseButton"), "close options");
   check(movie.click("quitButton"), "quit");
@@ -301,12 +301,12 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_FALSE(stored.mainDecodeInSameFolder);
   EXPECT_EQ(stored.mainDecodePath, folder + "/out");
   EXPECT_TRUE(stored.wavDecodeToCD);
-  EXPECT_FALSE(stored.wavNormalize);
+  EXPECT_TRUE(stored.wavNormalize);
   EXPECT_EQ(stored.wavNormalizeValue, 100);
   EXPECT_EQ(stored.mp3PresetType, 0);
   EXPECT_EQ(stored.mp3SamplingFreq, 8);
   EXPECT_EQ(stored.mp3ChannelMode, 1);
-  EXPECT_EQ(stored.mp3Encoderquality, 8);
+  EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
 }
 

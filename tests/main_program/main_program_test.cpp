@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -233,6 +235,29 @@ TEST_F(MainProgramTest, RelativeCommandLinePathsAreListedWithTheirRealFolder) {
   EXPECT_TRUE(std::filesystem::exists(music.file("song.mp3")));
 }
 
+TEST_F(MainProgramTest, StoredWavOptionsAndEncoderQualityAreShownAndUsed) {
+  store("wavDecodeToCD", "True");
+  store("wavNormalize", "True");
+  store("wavNormalizeValue", "50");
+  store("mp3Encoderquality", "9");
+  testing::writeThroughAudioFile(music.file("voice.mp3"), 22050, 1,
+                                 testing::musicLikeSamples(22050, 1, 22050));
+  start({music.file("voice.mp3")});
+  EXPECT_EQ(movie.lastSet("_root.wavAsOriginal"), "false");
+  EXPECT_EQ(movie.lastSet("_root.wavNormalize"), "true");
+  EXPECT_EQ(movie.lastSet("_root.wavNormalizeValue"), "50");
+  EXPECT_EQ(movie.lastSet("_root.mp3EncoderQuality"), "9");
+
+  movie.raise("startconversion");
+
+  const auto wav = testing::readAllFrames(music.file("voice.wav"));
+  EXPECT_EQ(wav.rate, 44100);
+  EXPECT_EQ(wav.channels, 2);
+  float peak = 0;
+  for (const float sample : wav.samples) peak = std::max(peak, std::fabs(sample));
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
 TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutput) {
   testing::writeToneWav(music.file("long.wav"), 44100, 2, 44100 * 4);
   start({music.file("long.wav")});
@@ -256,8 +281,8 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   EXPECT_EQ(filesIn(music.path()), (std::set<std::string>{"long.wav"}));
   const std::pair<const char*, const char*> expected[] = {
       {"mainDecodeInSameFolder", "True"},
-      {"wavDecodeToCD", "True"},
-      {"wavNormalize", "True"},
+      {"wavDecodeToCD", "False"},
+      {"wavNormalize", "False"},
       {"wavNormalizeValue", "100"},
       {"mp3PresetType", "0"},
       {"mp3SamplingFreq", "7"},

@@ -56,13 +56,14 @@ TEST_F(SettingsStoreTest, FirstStartReadsTheDefaults) {
   const Settings settings = store.read();
   EXPECT_TRUE(settings.mainDecodeInSameFolder);
   EXPECT_EQ(settings.mainDecodePath, defaultOutputFolder());
-  EXPECT_TRUE(settings.wavDecodeToCD);
-  EXPECT_TRUE(settings.wavNormalize);
+  // Keep the source's format and level, encode at LAME's own quality.
+  EXPECT_FALSE(settings.wavDecodeToCD);
+  EXPECT_FALSE(settings.wavNormalize);
   EXPECT_EQ(settings.wavNormalizeValue, 100);
   EXPECT_EQ(settings.mp3PresetType, 0);
   EXPECT_EQ(settings.mp3SamplingFreq, 7);  // 44100 Hz
   EXPECT_EQ(settings.mp3ChannelMode, 100);
-  EXPECT_EQ(settings.mp3Encoderquality, 8);
+  EXPECT_EQ(settings.mp3Encoderquality, 3);
   EXPECT_EQ(settings.mp3BitRateQuality, 9);  // 128 kbit/s
   EXPECT_TRUE(notices.empty());
 }
@@ -78,9 +79,9 @@ TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "\"mainDecodeInSameFolder\"=\"True\"", "\"mainDecodePath\"=\"\"",
                        "\"mp3BitRateQuality\"=\"9\"", "\"mp3ChannelMode\"=\"100\"",
-                       "\"mp3Encoderquality\"=\"8\"", "\"mp3PresetType\"=\"0\"",
-                       "\"mp3SamplingFreq\"=\"7\"", "\"wavDecodeToCD\"=\"True\"",
-                       "\"wavNormalize\"=\"True\"", "\"wavNormalizeValue\"=\"100\""}));
+                       "\"mp3Encoderquality\"=\"3\"", "\"mp3PresetType\"=\"0\"",
+                       "\"mp3SamplingFreq\"=\"7\"", "\"wavDecodeToCD\"=\"False\"",
+                       "\"wavNormalize\"=\"False\"", "\"wavNormalizeValue\"=\"100\""}));
 }
 
 TEST_F(SettingsStoreTest, StoredEmptyFolderReadsBackEmptyNotAsTheDefault) {

@@ -21,14 +21,15 @@ TEST_F(OptionPanelsTest, TheMovieIsShownEveryValueInItsOwnTextForm) {
   settings.wavNormalizeValue = -7;
   settings.mainDecodePath = "/music/out";
   window.load();
+  // The level shows as the job will use it, brought into 1 to 100.
   const std::pair<const char*, const char*> shown[] = {
-      {"_root.wavAsOriginal", "false"},
-      {"_root.wavNormalize", "true"},
-      {"_root.wavNormalizeValue", "-7"},
+      {"_root.wavAsOriginal", "true"},
+      {"_root.wavNormalize", "false"},
+      {"_root.wavNormalizeValue", "1"},
       {"_root.mp3Preset", "0"},
       {"_root.mp3Sampling", "7"},
       {"_root.mp3ChannelMode", "100"},
-      {"_root.mp3EncoderQuality", "8"},
+      {"_root.mp3EncoderQuality", "3"},
       {"_root.mp3CurrentBitrate", "9"},
       {"_root.mp3PresetText", "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
       {"_root.mainToSameFolder", "True"},
@@ -50,11 +51,13 @@ TEST_F(OptionPanelsTest, WavPanelReadsBackNegatedCdFlagNormaliseAndLevel) {
     bool decodeToCD;
     bool normalizeOn;
     int levelStored;
+    const char* levelShown;
   };
+  // A level outside 1 to 100 is stored and shown as the nearer end.
   const Case cases[] = {
-      {"TRUE", "false", "250", false, false, 250},
-      {"false", "True", "12.5", true, true, 12},
-      {"0", "1", "-40", true, true, -40},
+      {"TRUE", "false", "250", false, false, 100, "100"},
+      {"false", "True", "12.5", true, true, 12, "12.5"},
+      {"0", "1", "-40", true, true, 1, "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asOriginal);
@@ -65,11 +68,13 @@ TEST_F(OptionPanelsTest, WavPanelReadsBackNegatedCdFlagNormaliseAndLevel) {
     EXPECT_EQ(settings.wavDecodeToCD, c.decodeToCD);
     EXPECT_EQ(settings.wavNormalize, c.normalizeOn);
     EXPECT_EQ(settings.wavNormalizeValue, c.levelStored);
+    EXPECT_EQ(movie.getVariable("_root.wavNormalizeValue"), c.levelShown);
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(OptionPanelsTest, AWavValueThatDoesNotConvertKeepsItsSettingAndIsReported) {
+  settings.wavNormalize = true;
   movie.movieWrites("_root.wavAsOriginal", "true");
   movie.movieWrites("_root.wavNormalize", "maybe");
   movie.movieWrites("_root.wavNormalizeValue", "40000");

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include "audiofile/tags/tag_set.h"
+
+namespace tonvale::audio {
+
+// The LIST/INFO text of an open WAV file (INAM, IART, IPRD, ICRD, ITRK, IGNR,
+// ICMT) through libsndfile; text that is not UTF-8 is read as ISO 8859-1.
+[[nodiscard]] TagSet readRiffInfo(SNDFILE* file);
+
+// Stores the fields as INFO text, UTF-8, before the first frame is written.
+// Returns false when libsndfile refuses one.
+[[nodiscard]] bool writeRiffInfo(SNDFILE* file, const TagSet& tags);
+
+}  // namespace tonvale::audio
