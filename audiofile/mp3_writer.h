@@ -12,9 +12,10 @@ namespace tonvale::audio {
 // MP3 through LAME. Input of more than two channels is mixed down to stereo:
 // the even-numbered channels (0, 2, ...) are averaged into the left, the odd
 // ones into the right. `tags` become an ID3v2 tag ahead of the audio and an
-// ID3v1 tag after it. finish() writes LAME's Xing/LAME header frame over the
-// first audio frame, the one right after the ID3v2 tag, so decoders drop the
-// encoder delay and padding. The output must outlive the writer.
+// ID3v1 tag after it. The stream starts at the output's current position
+// (after the ID3v2 tag); finish() writes the Xing/LAME header frame there, so
+// decoders drop the encoder delay and padding. A long input is encoded on
+// several cores as mp3Parallelism() says. The output must outlive the writer.
 [[nodiscard]] std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
                                                          const Mp3EncoderSettings& settings,
                                                          int samplingRate, int channels,

@@ -1,6 +1,7 @@
 #include "audiofile/temporary_output.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "audiofile/audio_errors.h"
+#include "audiofile/early_write_back.h"
 #include "common/posix/abandoned_temporaries.h"
 #include "common/run_time_error.h"
 
@@ -16,6 +18,10 @@ namespace tonvale::audio {
 namespace {
 
 using posix::AtomicWriteError;
+
+// Write-back starts in steps of this size: large enough for few calls, small
+// enough that the final flush is short.
+constexpr long long writeBackStep = 4 << 20;
 
 // A name this class gives its files: hidden, the marker, six characters of
 // a unique name and the output's extension (".mp3" or ".wav", any case), if
@@ -57,6 +63,22 @@ void TemporaryOutput::write(const void* data, std::size_t size) {
   } catch (const AtomicWriteError& error) {
     throwSystemError(error.code().value(), destination(), "write");
   }
+  writtenSinceCheck_ += size;
+  if (writtenSinceCheck_ >= static_cast<std::size_t>(writeBackStep)) startWriteBack();
+}
+
+long long TemporaryOutput::position() const {
+  const off_t at = ::lseek(descriptor(), 0, SEEK_CUR);
+  if (at < 0) throwSystemError(errno, destination(), "write");
+  return static_cast<long long>(at);
+}
+
+void TemporaryOutput::startWriteBack() {
+  writtenSinceCheck_ = 0;
+  const off_t end = ::lseek(descriptor(), 0, SEEK_CUR);
+  if (end < 0 || end - writeBackFrom_ < writeBackStep) return;
+  startEarlyWriteBack(descriptor(), writeBackFrom_, end - writeBackFrom_);
+  writeBackFrom_ = end;
 }
 
 void TemporaryOutput::writeAt(const void* data, std::size_t size, long long offset) {

@@ -22,14 +22,24 @@ class TemporaryOutput {
 
   // Writes all of `size` bytes at the current position, or throws.
   void write(const void* data, std::size_t size);
+  // The current position: where the next write() lands.
+  [[nodiscard]] long long position() const;
   // Writes at `offset` without moving the current position.
   void writeAt(const void* data, std::size_t size, long long offset);
+
+  // Starts the disk write of what was written since the last start, once
+  // that is a few MB, so that commit() has little left to flush. write()
+  // does this on its own; a writer that writes to descriptor() directly calls
+  // it after each block.
+  void startWriteBack();
 
   // Makes the data durable and renames the file into place.
   void commit();
 
  private:
   posix::AtomicFile file_;
+  long long writeBackFrom_ = 0;
+  std::size_t writtenSinceCheck_ = 0;
 };
 
 }  // namespace tonvale::audio

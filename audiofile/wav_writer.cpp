@@ -39,6 +39,7 @@ class WavWriter final : public AudioWriter {
     errno = 0;
     const sf_count_t count = static_cast<sf_count_t>(frames);
     if (sf_writef_short(file_.get(), pcm_.data(), count) != count) fail();
+    output_.startWriteBack();
   }
 
   void finish() override {

@@ -1,6 +1,6 @@
 // The conversion loop of the converter's jobs, without the user interface:
 // read blocks from one file through AudioFile and write them into another.
-//   audio_codec_speed convert SOURCE DESTINATION [KBPS]
+//   audio_codec_speed convert SOURCE DESTINATION [KBPS [ENCODERS]]
 //   audio_codec_speed material DESTINATION.wav SECONDS
 // compare-codec-speed.sh times it against lame and mpg123.
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audiofile/audio_file.h"
+#include "audiofile/mp3_encoder_threads.h"
 #include "common/run_time_error.h"
 
 namespace {
@@ -69,13 +70,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 3 && args[0] == "convert") {
+      if (args.size() > 4)
+        tonvale::audio::setMp3Parallelism(
+            {std::stoi(args[4]), tonvale::audio::Mp3Parallelism{}.segmentFrames, {}});
       convert(args[1], args[2], args.size() > 3 ? std::stoi(args[3]) : 128);
     } else if (args.size() == 3 && args[0] == "material") {
       material(args[1], std::stoi(args[2]));
     } else {
-      std::fprintf(stderr,
-                   "usage: %s convert SOURCE DESTINATION [KBPS] | material OUT.wav SECONDS\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s convert SOURCE DESTINATION [KBPS [ENCODERS]] | material OUT.wav SECONDS\n",
+          argv[0]);
       return 2;
     }
   } catch (const tonvale::RunTimeError& error) {

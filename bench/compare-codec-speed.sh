@@ -18,7 +18,7 @@ trap 'rm -rf "$scratch"' EXIT
 program=$scratch/audio_codec_speed
 c++ -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$root" "$root/bench/audio_codec_speed.cpp" \
   "$build/audiofile/libtonvale_audiofile.a" "$build/common/libtonvale_common.a" \
-  $(pkg-config --libs sndfile libmpg123 soxr) -lmp3lame -o "$program"
+  $(pkg-config --libs sndfile libmpg123 soxr) -lmp3lame -pthread -o "$program"
 
 "$program" material "$scratch/source.wav" "$seconds"
 "$program" convert "$scratch/source.wav" "$scratch/reference.mp3" 128

@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 cli="$PWD/$build_dir/cli/kestra-cli"
+kestra="$PWD/$build_dir/kestra/app/kestra"
 runs=${RUNS:-5}
 material=${BENCH_DIR:-$PWD/$build_dir/bench}
 out="$material/out"
@@ -43,6 +44,7 @@ make_material() {
   [ -f "$material/mono-22k-10min.wav" ] || music 600 22050 1 16 "$material/mono-22k-10min.wav"
   [ -f "$material/hires-48k-24bit.wav" ] || music 120 48000 2 24 "$material/hires-48k-24bit.wav"
   [ -f "$material/music-1min.wav" ] || sox "$material/music-10min.wav" "$material/music-1min.wav" trim 0 60
+  [ -f "$material/music-2min.wav" ] || sox "$material/music-10min.wav" "$material/music-2min.wav" trim 0 120
   [ -f "$material/music-60min.wav" ] || sox $(for _ in 1 2 3 4 5 6; do echo "$material/music-10min.wav"; done) "$material/music-60min.wav"
   for name in music-10min music-1min music-60min; do
     [ -f "$material/$name.mp3" ] || lame --silent -q 3 -b 128 -m j "$material/$name.wav" "$material/$name.mp3"
@@ -52,6 +54,11 @@ make_material() {
 
 echo "bench: making material in $material (first run only)" >&2
 make_material
+
+# The plain library loops (no code of ours, no flush to disk) that the
+# converter is measured against.
+plain="$material/plain_loops"
+c++ -O2 -std=c++20 bench/plain_loops.cpp $(pkg-config --libs sndfile libmpg123) -lmp3lame -o "$plain"
 
 # One comparison: the two commands run in pairs, alternating which goes
 # first, so that a change in the machine's load hits both alike. Medians of
@@ -106,12 +113,43 @@ compare "encode 10 min mono 22.05k CBR 64 (lame -q 3)" \
 compare "encode 2 min 24-bit 48k CBR 128 (lame -q 3)" \
   "$k -b 128 -r 48000 --joint-stereo $material/hires-48k-24bit.wav" \
   "lame --silent -q 3 -b 128 --resample 48 -m j $material/hires-48k-24bit.wav $out/lame.mp3"
+compare "encode 10 min CBR 128, all cores (plain loop)" \
+  "$k -b 128 -r 44100 --joint-stereo $material/music-10min.wav" \
+  "$plain encode $material/music-10min.wav $out/plain.mp3 128"
+compare "encode 10 min CBR 128, --threads 1 (plain loop)" \
+  "$k --threads 1 -b 128 -r 44100 --joint-stereo $material/music-10min.wav" \
+  "$plain encode $material/music-10min.wav $out/plain.mp3 128"
+compare "encode 10 min V2, all cores (lame -V2)" \
+  "$k --preset V2 $material/music-10min.wav" \
+  "lame --silent -V2 $material/music-10min.wav $out/lame.mp3"
+compare "decode 10 min MP3 128k (plain loop, no flush)" \
+  "$k $material/music-10min.mp3" \
+  "$plain decode $material/music-10min.mp3 $out/plain.wav"
 compare "decode 10 min MP3 128k (mpg123 -w)" \
   "$k $material/music-10min.mp3" \
   "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp3"
 compare "decode 10 min MP2 192k (mpg123 -w)" \
   "$k $material/music-10min.mp2" \
   "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp2"
+
+# The window against the terminal on the same job: the window's settings are
+# stored first through kestra-cli --save, then kestra converts the file named
+# on its command line as soon as it shows and ends (KESTRA_CONVERT_AND_QUIT).
+# Needs an X display with a window manager (Xvfb + openbox will do).
+if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "window" == *"$ONLY"* ) ]]; then
+  mkdir -p "$material/runtime" && chmod 700 "$material/runtime"
+  export XDG_RUNTIME_DIR="$material/runtime"
+  # The terminal writes into a folder of its own, so that the window never
+  # finds an output to ask about.
+  "$cli" -q --save -b 128 -r 44100 --joint-stereo -o "$out" >/dev/null
+  mkdir -p "$out/cli"
+  compare "window 2 min CBR 128 (kestra-cli)" \
+    "env KESTRA_CONVERT_AND_QUIT=1 $kestra $material/music-2min.wav" \
+    "$cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+  compare "window 2 min CBR 128, one core (kestra-cli)" \
+    "env KESTRA_CONVERT_AND_QUIT=1 taskset -c 0 $kestra $material/music-2min.wav" \
+    "taskset -c 0 $cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+fi
 
 if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then
 echo
@@ -132,4 +170,4 @@ fi
 rm -f "$out"/*.mp3 "$out"/*.wav
 echo
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'); $(date -u +%Y-%m-%d)"
-echo "target: ratio <= 1.05; peak memory the same for 1 and 60 minutes"
+echo "target: ratio <= 1.05 (encode on all cores against the plain loop: <= 0.58 in wall time on 2 cores; window against kestra-cli: <= 1.10); peak memory the same for 1 and 60 minutes"

@@ -152,6 +152,11 @@ std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const*
                "store the options given here as the settings of later runs and of the "
                "desktop program");
   app.add_flag("-q,--quiet", options.quiet, "no progress display (messages still show)");
+  app.add_option("--threads", options.threads,
+                 "MP3 encoders working on one file at once (default: one per core; 1: a "
+                 "single encoder)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
   app.add_flag("--list-presets", options.listPresets, "list the MP3 presets and exit");
   app.footer(
       "Exit status: 0 when every file converted, 1 when a file failed or was missing,\n"

@@ -30,6 +30,7 @@ struct CliOptions {
   bool save = false;
   bool quiet = false;
   bool listPresets = false;
+  std::optional<int> threads;  // MP3 encoders for one file; none: one per core
 
   [[nodiscard]] bool changesMp3Options() const {
     return preset || bitrateIndex || samplingIndex || channelMode || encoderQuality;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include "audiofile/mp3_encoder_threads.h"
 #include "cli/cli_options.h"
 #include "cli/interrupt_signal.h"
 #include "cli/movie_options.h"
@@ -87,6 +88,9 @@ int reportBatch(BatchEnd end, const FileList& files, const TerminalDesktop& desk
 }
 
 int run(const CliOptions& options) {
+  if (options.threads) {
+    audio::setMp3Parallelism({*options.threads, audio::Mp3Parallelism{}.segmentFrames, {}});
+  }
   const InterruptSignal interrupt;
   TerminalPlayer player;
   const TerminalConverter* converterView = nullptr;

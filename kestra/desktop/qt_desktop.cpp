@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
@@ -29,7 +30,21 @@ MessageAnswer QtDesktop::messageBox(const std::string& text, MessageButtons butt
 }
 
 void QtDesktop::yield() {
+  // The core yields several times for every block it converts, a few
+  // milliseconds apart. Handling events each time would draw a frame of the
+  // window each time, at a cost beyond the conversion's; once per display
+  // frame keeps the bars as smooth as the display shows them and a click
+  // waits at most one frame.
+  if (sinceEvents_.isValid() && sinceEvents_.nsecsElapsed() < frameInterval()) return;
   QCoreApplication::processEvents();
+  sinceEvents_.start();
+}
+
+qint64 QtDesktop::frameInterval() const {
+  const QScreen* screen = window_.window().screen();
+  const double rate =
+      screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  return static_cast<qint64>(1e9 / rate);
 }
 
 void QtDesktop::setProgressVisible(ProgressBar bar, bool visible) {

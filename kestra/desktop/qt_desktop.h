@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTextBrowser>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   [[nodiscard]] WindowSkin& skin() { return skin_; }
 
  private:
+  // Nanoseconds between two frames of the display the window is on.
+  [[nodiscard]] qint64 frameInterval() const;
+
   MovieWindow& window_;
   Person& person_;
   std::string programFolder_;
@@ -54,6 +58,7 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   SplashScreen splash_;
   // The program's own window for a document no desktop handler opens.
   std::unique_ptr<QTextBrowser> documentWindow_;
+  QElapsedTimer sinceEvents_;
 };
 
 }  // namespace tonvale::desktop

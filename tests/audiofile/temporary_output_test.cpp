@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audiofile/audio_file.h"
+#include "audiofile/temporary_output.h"
 #include "common/run_time_error.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/file_size_limit.h"
@@ -203,6 +204,35 @@ TEST(AbandonedTemporaryOutput, TheNextWriteIntoTheFolderRemovesWhatAKilledWriter
   expected.insert(expected.end(), {recent, locked, link, ".dir.tonvale-Yz90Ab.wav", "next.wav"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(namesIn(folder.path()), expected);
+}
+
+}  // namespace
+}  // namespace tonvale::audio
+
+namespace tonvale::audio {
+namespace {
+
+TEST(TemporaryOutputWriteBack, LeavesWhatWasWrittenAndRewrittenExactlyInPlace) {
+  // Past several write-back steps, with a rewrite at the start as the MP3
+  // header frame gets.
+  testing::TemporaryFolder folder;
+  const std::string path = folder.file("long.bin");
+  std::string expected;
+  {
+    audio::TemporaryOutput output(path);
+    std::string piece(300'000, '\0');
+    for (int i = 0; i < 50; ++i) {
+      for (std::size_t at = 0; at < piece.size(); ++at)
+        piece[at] = static_cast<char>((at * 7 + i) & 0xFF);
+      output.write(piece.data(), piece.size());
+      expected += piece;
+    }
+    output.writeAt("HEAD", 4, 0);
+    expected.replace(0, 4, "HEAD");
+    output.startWriteBack();
+    output.commit();
+  }
+  EXPECT_TRUE(testing::readFileBytes(path) == expected);
 }
 
 }  // namespace

@@ -72,6 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedShape{{"--preset", "19"}, {192}, 44100, 1, false},
         EncodedShape{{"--preset", "v2"}, {}, 44100, 1, false}));
 
+TEST_F(OptionsTest, ThreadsChoosesHowManyEncodersShareAFile) {
+  // Twenty seconds: three segments of the joined path.
+  const std::int64_t frames = 20 * 44100;
+  writeToneWav(file("long.wav"), 44100, 2, frames);
+  std::vector<std::string> outputs;
+  for (const char* threads : {"1", "2"}) {
+    std::filesystem::create_directory(file(std::string("t") + threads));
+    const ProcessResult result = run({"--threads", threads, "--preset", "CBR 128", "-y", "-o",
+                                      file(std::string("t") + threads), file("long.wav")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string output = file(std::string("t") + threads + "/long.mp3");
+    EXPECT_EQ(readAllFrames(output).frames(), frames) << threads;
+    outputs.push_back(readFileBytes(output));
+  }
+  // One encoder is the plain path; two join segments, whose frames differ.
+  EXPECT_TRUE(outputs[0] != outputs[1]);
+}
+
 struct Refusal {
   std::vector<std::string> options;
   std::string listed;  // what the message must list
@@ -104,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--quality", "10"}, "0 to 9"}, Refusal{{"--normalize", "0"}, "1 to 100"},
         Refusal{{"--preset", "V2", "--quality", "0"}, "--preset custom"},
         Refusal{{"--cd-quality", "--original"}, "excludes"},
-        Refusal{{"--normalize", "50", "--no-normalize"}, "excludes"}));
+        Refusal{{"--normalize", "50", "--no-normalize"}, "excludes"},
+        Refusal{{"--threads", "0"}, "--threads"}));
 
 TEST_F(OptionsTest, NoFilesIsAUsageError) {
   const ProcessResult result = run({});

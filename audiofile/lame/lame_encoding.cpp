@@ -1,0 +1,57 @@
+#include "audiofile/lame/lame_encoding.h"
+
+#include <algorithm>
+
+#include "audiofile/audio_errors.h"
+#include "common/run_time_error.h"
+
+namespace tonvale::audio::lame {
+namespace {
+
+// LAME's own bound on the output of one call (lame.h).
+std::size_t worstCaseBytes(std::size_t frames) {
+  return frames + frames / 4 + 7200;
+}
+
+}  // namespace
+
+int encodeFrames(lame_global_flags* lame, const float* samples, std::size_t frames, int channels,
+                 std::vector<unsigned char>& encoded) {
+  encoded.resize(worstCaseBytes(frames));
+  const int size = static_cast<int>(encoded.size());
+  const int count = static_cast<int>(frames);
+  const int result =
+      channels == 1
+          ? lame_encode_buffer_ieee_float(lame, samples, nullptr, count, encoded.data(), size)
+          : lame_encode_buffer_interleaved_ieee_float(lame, samples, count, encoded.data(), size);
+  encoded.resize(static_cast<std::size_t>(std::max(result, 0)));
+  return result;
+}
+
+int flushEncoder(lame_global_flags* lame, std::vector<unsigned char>& encoded) {
+  encoded.resize(7200);
+  const int result = lame_encode_flush(lame, encoded.data(), static_cast<int>(encoded.size()));
+  encoded.resize(static_cast<std::size_t>(std::max(result, 0)));
+  return result;
+}
+
+void checkLameResult(int result, const std::string& destination) {
+  if (result < 0) {
+    throwAudioError(error_number::pathFileAccess, "The MP3 encoder failed while writing \"" +
+                                                      destination + "\" (LAME error " +
+                                                      std::to_string(result) + ").");
+  }
+}
+
+std::vector<std::uint8_t> lameHeaderFrame(lame_global_flags* lame) {
+  std::vector<std::uint8_t> frame(2880);
+  std::size_t size = lame_get_lametag_frame(lame, frame.data(), frame.size());
+  if (size > frame.size()) {
+    frame.resize(size);
+    size = lame_get_lametag_frame(lame, frame.data(), frame.size());
+  }
+  frame.resize(std::min(size, frame.size()));
+  return frame;
+}
+
+}  // namespace tonvale::audio::lame
