@@ -105,6 +105,10 @@ void AudioFile::close() {
   state_->pending.clear();
   state_->pendingStart = 0;
   state_->discardOutput();
+  // The settings description describes a stream only while one is written;
+  // the last file's frequency and channels say nothing about the next.
+  state_->streamRate = 0;
+  state_->streamChannels = 0;
 }
 
 void AudioFile::commit() {

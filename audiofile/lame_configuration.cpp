@@ -68,10 +68,19 @@ std::string modeText(MPEG_mode mode) {
   }
 }
 
-std::string rateText(lame_global_flags* lame) {
+// LAME takes the nearest bit rate the MPEG version allows: 192 kbit/s at
+// 22050 Hz becomes 160. The line says so rather than show the choice.
+std::string rateText(lame_global_flags* lame, int wantedKbps) {
   switch (lame_get_VBR(lame)) {
-    case vbr_off:
-      return std::to_string(lame_get_brate(lame)) + " kbit/s CBR";
+    case vbr_off: {
+      const int kbps = lame_get_brate(lame);
+      std::string text = std::to_string(kbps) + " kbit/s CBR";
+      if (wantedKbps > 0 && wantedKbps != kbps) {
+        text += " (" + std::to_string(wantedKbps) + " kbit/s is not possible at " +
+                std::to_string(lame_get_out_samplerate(lame)) + " Hz)";
+      }
+      return text;
+    }
     case vbr_abr:
       return "ABR, average " + std::to_string(lame_get_VBR_mean_bitrate_kbps(lame)) + " kbit/s";
     default:
@@ -126,15 +135,17 @@ LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate, in
 std::string describeLameEncoder(const Mp3EncoderSettings& settings, int inputRate,
                                 int inputChannels) {
   std::string prefix;
+  int wantedKbps = settings.bitrate();
   if (settings.preset() >= 1) {
     const Mp3Preset* preset = findMp3Preset(settings.preset());
+    if (preset != nullptr) wantedKbps = 0;  // the preset chooses
     prefix = preset != nullptr ? "Preset " + std::string(preset->name) + ": "
                                : "Preset " + std::to_string(settings.preset()) +
                                      " is unknown, the custom settings apply: ";
   }
   const LameHandle lame = makeLameEncoder(settings, inputRate, inputChannels, "");
-  return prefix + versionText(lame.get()) + " Layer III, " + rateText(lame.get()) + ", " +
-         std::to_string(lame_get_out_samplerate(lame.get())) + " Hz, " +
+  return prefix + versionText(lame.get()) + " Layer III, " + rateText(lame.get(), wantedKbps) +
+         ", " + std::to_string(lame_get_out_samplerate(lame.get())) + " Hz, " +
          modeText(lame_get_mode(lame.get()));
 }
 

@@ -3,9 +3,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <variant>
 
 #include "audiofile/mp3_encoder_threads.h"
@@ -17,6 +17,7 @@
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
+#include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
 #include "kestra/platform/variable_path.h"
@@ -39,22 +40,28 @@ ProgressStyle progressStyle(const CliOptions& options) {
   return ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
-enum class BatchEnd { complete, cancelled, stalled };
+// Keeps how the last batch ended, as the core tells it.
+class BatchEndRecorder : public BatchEvents {
+ public:
+  void batchStarted() override { end_.reset(); }
+  void fileFinished(std::size_t /*position*/, const FileOutcome& /*outcome*/) override {}
+  void batchEnded(BatchEnd end) override { end_ = end; }
+  [[nodiscard]] std::optional<BatchEnd> end() const { return end_; }
 
-// How the batch ended, told by what the core left behind: the completion
-// variable, the cancel that Ctrl-C raised, or neither (a step failed and the
-// batch waits for a cancel).
-BatchEnd convertListedFiles(TerminalPlayer& player, TerminalDesktop& desktop,
-                            PlayerEvents& commands) {
+ private:
+  std::optional<BatchEnd> end_;
+};
+
+// Runs the batch to its end. A stalled batch (a step failed) waits for a
+// cancel, which the terminal gives at once.
+BatchEnd convertListedFiles(const BatchEndRecorder& recorder, PlayerEvents& commands) {
   commands.onCommand("startconversion", "");
-  if (player.getVariable(movie_variable::conversionComplete) == "1") return BatchEnd::complete;
-  if (desktop.cancelledBySignal() != 0) return BatchEnd::cancelled;
-  commands.onCommand("cancel", "");
-  return BatchEnd::stalled;
+  const BatchEnd end = recorder.end().value_or(BatchEnd::stalled);
+  if (end == BatchEnd::stalled) commands.onCommand("cancel", "");
+  return end;
 }
 
-int reportBatch(BatchEnd end, const MessageTally& tally, std::size_t fileCount,
-                const TerminalDesktop& desktop, bool quiet) {
+int reportBatch(BatchEnd end, const FileList& files, const TerminalDesktop& desktop, bool quiet) {
   switch (end) {
     case BatchEnd::cancelled:
       std::cerr << "kestra-cli: cancelled; the file in progress was not written\n";
@@ -65,18 +72,19 @@ int reportBatch(BatchEnd end, const MessageTally& tally, std::size_t fileCount,
     case BatchEnd::complete:
       break;
   }
-  const int unconverted = tally.failures + tally.missingSources + tally.declinedOverwrites;
-  const long converted = std::max(0L, static_cast<long>(fileCount) - unconverted);
-  if (!quiet || tally.failures + tally.missingSources > 0) {
-    std::cerr << "kestra-cli: " << converted << " of " << fileCount << " file(s) converted";
-    if (tally.failures > 0) std::cerr << ", " << tally.failures << " failed";
-    if (tally.missingSources > 0) std::cerr << ", " << tally.missingSources << " missing";
-    if (tally.declinedOverwrites > 0) {
-      std::cerr << ", " << tally.declinedOverwrites << " kept (not overwritten)";
-    }
+  OutcomeCounts counts;
+  for (std::size_t position = 1; position <= files.count(); ++position)
+    counts.add(files.outcome(position).kind);
+  const bool problems = counts.failed + counts.missing > 0;
+  if (!quiet || problems) {
+    std::cerr << "kestra-cli: " << counts.converted << " of " << files.count()
+              << " file(s) converted";
+    if (counts.failed > 0) std::cerr << ", " << counts.failed << " failed";
+    if (counts.missing > 0) std::cerr << ", " << counts.missing << " missing";
+    if (counts.kept > 0) std::cerr << ", " << counts.kept << " kept (not overwritten)";
     std::cerr << '\n';
   }
-  return tally.failures + tally.missingSources > 0 ? failedStatus : 0;
+  return problems ? failedStatus : 0;
 }
 
 int run(const CliOptions& options) {
@@ -105,15 +113,17 @@ int run(const CliOptions& options) {
   TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
                               {desktop, noWindow, desktop});
   converterView = &converter;
+  BatchEndRecorder batchEnd;
+  converter.listenToBatches(batchEnd);
   desktop.deliverCommandsTo(converter.events());
   converter.start(options.files);
   applyThroughMovie(options, player, desktop, converter.events());
 
   int status = 0;
   if (!options.files.empty()) {
-    const BatchEnd end = convertListedFiles(player, desktop, converter.events());
+    const BatchEnd end = convertListedFiles(batchEnd, converter.events());
     progress.clearLine();
-    status = reportBatch(end, desktop.tally(), converter.fileCount(), desktop, options.quiet);
+    status = reportBatch(end, converter.fileList(), desktop, options.quiet);
   }
   if (options.save) {
     // "quit" stores the settings, exactly as the desktop program's quit

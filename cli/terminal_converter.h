@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/progress_renderer.h"
+#include "kestra/filelist/file_list.h"
+#include "kestra/platform/batch_events.h"
 #include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/startup/main_program.h"
@@ -30,6 +32,10 @@ class TerminalConverter {
   // Where the movie's commands go.
   [[nodiscard]] PlayerEvents& events() { return program_.window().events(); }
   [[nodiscard]] std::size_t fileCount() const { return program_.window().fileList().count(); }
+  // The listed files with the outcome of the last batch.
+  [[nodiscard]] const FileList& fileList() const { return program_.window().fileList(); }
+  // Told of every batch's start, each file's outcome and the batch's end.
+  void listenToBatches(BatchEvents& listener) { program_.window().addBatchListener(listener); }
   // Whether "quit" stored the settings.
   [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
   // The file the running batch converts; nothing between batches.

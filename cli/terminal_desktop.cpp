@@ -15,15 +15,6 @@
 namespace tonvale::cli {
 namespace {
 
-bool startsWith(const std::string& text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // One line from the terminal, read straight from the descriptor so that a
 // signal interrupts the wait. Nothing when the read fails or is interrupted.
 std::optional<std::string> readAnswerLine() {
@@ -61,7 +52,6 @@ MessageAnswer TerminalDesktop::messageBox(const std::string& text, MessageButton
                                           MessageIcon /*icon*/, const std::string& /*caption*/) {
   progress_.clearLine();
   if (buttons == MessageButtons::yesNo) return answerOverwrite(text);
-  tallyMessage(text);
   messages_ << terminalText(text) << '\n' << std::flush;
   return MessageAnswer::ok;
 }
@@ -92,18 +82,7 @@ MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
       break;
   }
   messages_ << std::flush;
-  if (answer == MessageAnswer::no) ++tally_.declinedOverwrites;
   return answer;
-}
-
-void TerminalDesktop::tallyMessage(const std::string& text) {
-  if (startsWith(text, "Erro No")) {
-    ++tally_.failures;
-  } else if (startsWith(text, "This file ") && endsWith(text, " can't found ")) {
-    ++tally_.missingSources;
-  } else {
-    ++tally_.otherMessages;
-  }
 }
 
 // Signals are the only events of a terminal. The cancel runs here, inside

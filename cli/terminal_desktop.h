@@ -14,16 +14,6 @@ namespace tonvale::cli {
 // How the question before overwriting an existing output is answered.
 enum class OverwritePolicy { ask, yes, no };
 
-// What the core's messages said about the files of the batch. The core tells
-// the user one message per file; these counts are how the exit status
-// learns of them.
-struct MessageTally {
-  int failures = 0;        // "Erro No..." messages
-  int missingSources = 0;  // "This file ... can't found "
-  int declinedOverwrites = 0;
-  int otherMessages = 0;
-};
-
 // Thrown by endProcess: the core's "quit" has written the settings and wants
 // the process to end; the front end unwinds to its main and returns.
 struct ProcessEnded {};
@@ -42,7 +32,6 @@ class TerminalDesktop : public Dialogs, public Session {
   // The folder the next "browse" picks, as a user would in the dialog.
   void answerNextFolderPick(std::string folder) { nextFolder_ = std::move(folder); }
 
-  [[nodiscard]] const MessageTally& tally() const { return tally_; }
   // The signal that made the batch cancel, or 0.
   [[nodiscard]] int cancelledBySignal() const { return cancelledBy_; }
 
@@ -61,14 +50,12 @@ class TerminalDesktop : public Dialogs, public Session {
 
  private:
   MessageAnswer answerOverwrite(const std::string& question);
-  void tallyMessage(const std::string& text);
 
   std::ostream& messages_;
   ProgressRenderer& progress_;
   OverwritePolicy overwrite_;
   PlayerEvents* events_ = nullptr;
   std::string nextFolder_;
-  MessageTally tally_;
   int cancelledBy_ = 0;
 };
 

@@ -99,8 +99,36 @@ int main(int argc, char** argv) {
   for (const ProgressBar bar : {ProgressBar::pro, ProgressBar::proAll}) {
     desktop.setProgressVisible(bar, false);
   }
+  // Each file's outcome and the summary go out before the batch's end.
+  const std::string converted[] = {
+      "Converted to /home/ada/Music/Converted/rain on the roof.mp3",
+      "Converted to /home/ada/Music/Converted/2024-05-12 Margit.wav",
+      "Converted to /home/ada/Music/Converted/tape 03 side A.wav",
+      "Converted to /home/ada/Music/Converted/bassline take 7.mp3",
+  };
+  player.setVariable("_root.mainData.fileStatus", "converted|converted|converted|converted");
+  player.setVariable("_root.mainData.fileStatusText",
+                     converted[0] + "|" + converted[1] + "|" + converted[2] + "|" + converted[3]);
+  player.setVariable("_root.mainData.outcomeSummary", "4 converted");
   player.setVariable("_root.conversionComplete", "1");
   written = save(window, output, "done") && written;
+
+  // A batch that did not convert everything: the failed row is selected and
+  // shows the message the user was given.
+  player.setVariable("_root.mainData.fileStatus", "converted|failed|kept|converted");
+  player.setVariable(
+      "_root.mainData.fileStatusText",
+      converted[0] +
+          "|Erro No32001 occured.\n Error Description \"/home/ada/Music/Interviews/2024-05-12 "
+          "Margit.mp3\" is not an audio file that can be decoded: no MPEG audio frames were "
+          "found.|/home/ada/Music/Converted/tape 03 side A.wav already exists and was kept; "
+          "nothing was written|" +
+          converted[3]);
+  player.setVariable("_root.mainData.outcomeSummary", "2 converted, 1 failed, 1 kept");
+  if (QObject* list = window.movie()->findChild<QObject*>(QStringLiteral("fileListPanel"))) {
+    QMetaObject::invokeMethod(list, "select", Q_ARG(QVariant, 1));
+  }
+  written = save(window, output, "done-with-failures") && written;
   window.movie()->setProperty("done", false);
 
   // The movie's own functions open the sheets; no program listens here, so

@@ -46,7 +46,48 @@ void BatchDriver::start() {
   }
   batch_.convertIndex = 1;
   batch_.isIdle = false;
+  beginBatch();
   convertAll();
+}
+
+void BatchDriver::beginBatch() {
+  list_.clearOutcomes();
+  for (BatchEvents* listener : listeners_) listener->batchStarted();
+}
+
+void BatchDriver::recordOutcome(std::size_t position, FileOutcome outcome) {
+  list_.setOutcome(position, std::move(outcome));
+  for (BatchEvents* listener : listeners_)
+    listener->fileFinished(position, list_.outcome(position));
+}
+
+void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
+  for (std::size_t position = 1; position <= list_.count(); ++position) {
+    if (list_.outcome(position).kind != OutcomeKind::none) continue;
+    const bool current = std::cmp_equal(position, batch_.convertIndex);
+    FileOutcome outcome;
+    outcome.kind = OutcomeKind::notReached;
+    outcome.source = list_.at(position);
+    if (current && end == BatchEnd::stalled) {
+      outcome.kind = OutcomeKind::failed;
+      outcome.error = failure;
+    } else if (current && end == BatchEnd::cancelled) {
+      outcome.kind = OutcomeKind::cancelled;
+    }
+    list_.setOutcome(position, std::move(outcome));
+  }
+  for (BatchEvents* listener : listeners_) listener->batchEnded(end);
+}
+
+void BatchDriver::stall(int number, const std::string& description) {
+  showFailureMessage(desktop_.dialogs, number, description);
+  restartRequested_ = false;
+  // Whatever fails while the record is told goes the way of the step's own
+  // failure: the message is out, and the batch waits for a cancel.
+  try {
+    endBatch(BatchEnd::stalled, failureMessageText(number, description));
+  } catch (const RunTimeError&) {
+  }
 }
 
 void BatchDriver::cancel() {
@@ -70,24 +111,24 @@ void BatchDriver::convertAll() {
     try {
       result = runStep();
     } catch (const RunTimeError& error) {
-      showFailureMessage(desktop_.dialogs, error.number(), error.description());
-      restartRequested_ = false;
-      return;  // stalled: isIdle stays clear, the bars stay as they are
+      // stalled: isIdle stays clear, the bars stay as they are
+      return stall(error.number(), error.description());
     } catch (const std::bad_alloc&) {
-      showFailureMessage(desktop_.dialogs, error_number::outOfMemory, "Out of memory");
-      restartRequested_ = false;
-      return;
+      return stall(error_number::outOfMemory, "Out of memory");
     }
     if (result == StepResult::goOn) continue;
     if (!restartRequested_ || !batch_.isIdle) return;
     restartRequested_ = false;
     batch_.convertIndex = 1;
     batch_.isIdle = false;
+    beginBatch();
   }
 }
 
 BatchDriver::StepResult BatchDriver::runStep() {
   if (std::cmp_greater(batch_.convertIndex, list_.count())) {
+    // The record is complete before the movie hears of the end.
+    endBatch(BatchEnd::complete);
     movie_.setVariable(movie_variable::conversionComplete, "1");
     setBarsVisible(false);
     batch_.isIdle = true;
@@ -96,12 +137,20 @@ BatchDriver::StepResult BatchDriver::runStep() {
   setBarsVisible(true);
   updateProgress(0);
   for (int i = 0; i < yieldsBeforeJob; ++i) desktop_.session.yield();
-  if (batch_.isIdle) return StepResult::stop;
+  if (batch_.isIdle) {
+    endBatch(BatchEnd::cancelled);
+    return StepResult::stop;
+  }
 
+  const auto position = static_cast<std::size_t>(batch_.convertIndex);
   // A copy: the list may grow during the job, which moves its items.
-  const std::string path = list_.at(static_cast<std::size_t>(batch_.convertIndex));
-  return runJob_(formatFor(path), path) == JobEnding::finished ? StepResult::goOn
-                                                               : StepResult::stop;
+  const std::string path = list_.at(position);
+  FileOutcome outcome = runJob_(formatFor(path), path);
+  const bool cancelled = outcome.kind == OutcomeKind::cancelled;
+  recordOutcome(position, std::move(outcome));
+  if (!cancelled) return StepResult::goOn;
+  endBatch(BatchEnd::cancelled);
+  return StepResult::stop;
 }
 
 void BatchDriver::updateProgress(std::int16_t percent) {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
+#include "kestra/platform/batch_events.h"
 #include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 
@@ -16,16 +18,21 @@ namespace tonvale {
 
 // Runs one conversion job on a source path and tells how it ended. The main
 // window wires it to encodeToMp3/decodeToWav with its audio objects.
-using JobRunner = std::function<JobEnding(const OutputFormat& format, const std::string& path)>;
+using JobRunner = std::function<FileOutcome(const OutputFormat& format, const std::string& path)>;
 
 // Converts the file list's items one after another on the user-interface
 // thread. It yields to the event loop at fixed points; every movie command
 // that arrives there runs to its end before the batch goes on, and "cancel"
-// stops the batch through BatchState::isIdle.
+// stops the batch through BatchState::isIdle. Each file's outcome goes into
+// the list's record and to the listeners.
 class BatchDriver : public ProgressReporter {
  public:
   BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
               DesktopServices desktop, JobRunner runJob);
+
+  // Told of every batch's start, each file's outcome and the batch's end, in
+  // the order they were added. Listeners outlive the driver.
+  void addListener(BatchEvents& listener) { listeners_.push_back(&listener); }
 
   // "startconversion": only while idle. Starts from item 1.
   void start();
@@ -44,6 +51,13 @@ class BatchDriver : public ProgressReporter {
   void convertAll();
   StepResult runStep();
   void setBarsVisible(bool visible);
+  void beginBatch();
+  void recordOutcome(std::size_t position, FileOutcome outcome);
+  // Marks what the batch left undone and tells the listeners it ended. A
+  // stalled batch's current file failed with `failure`.
+  void endBatch(BatchEnd end, const std::string& failure = {});
+  // Runs a step's failure message and ends the batch as stalled.
+  void stall(int number, const std::string& description);
 
   FileList& list_;
   FileListPanel& listPanel_;
@@ -51,6 +65,7 @@ class BatchDriver : public ProgressReporter {
   Player& movie_;
   DesktopServices desktop_;
   JobRunner runJob_;
+  std::vector<BatchEvents*> listeners_;
   // convertAll is on the stack: a cancelled batch is still unwinding its
   // current job while commands run inside one of its yields.
   bool converting_ = false;

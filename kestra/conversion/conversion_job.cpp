@@ -19,8 +19,6 @@
 namespace tonvale {
 namespace {
 
-enum class Outcome { converted, skipped, missingSource, cancelled };
-
 // Whatever escapes the event loop while the job lets it run (the process
 // ending in the middle of a batch, for instance) is not a failure of the
 // job: the job closes its files and lets it travel on.
@@ -117,8 +115,8 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
 // then read twice and both reads count in the progress. The output becomes
 // visible only through the commit at the end; every other way out of here
 // leaves the destination as it was.
-Outcome copyBlocks(const OutputFormat& format, const std::string& sourcePath,
-                   const std::string& outputPath, ConversionContext& context) {
+OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
+                       const std::string& outputPath, ConversionContext& context) {
   audio::AudioFile& reader = context.audioRead;
   audio::AudioFile& writer = context.audioWrite;
   reader.openForReading(sourcePath, 0, 1);
@@ -152,7 +150,7 @@ Outcome copyBlocks(const OutputFormat& format, const std::string& sourcePath,
     if (readPass(reader, blockSize, sourcePath, progress, context,
                  [&](std::span<const float> block) { peak.measure(chain.process(block)); }) ==
         PassEnd::cancelled)
-      return Outcome::cancelled;
+      return OutcomeKind::cancelled;
     peak.measure(chain.flush());
     // The second pass runs through fresh stages, so its samples before the
     // gain are the ones just measured.
@@ -166,30 +164,36 @@ Outcome copyBlocks(const OutputFormat& format, const std::string& sourcePath,
   if (readPass(reader, blockSize, sourcePath, progress, context, [&](std::span<const float> block) {
         writer.writeBlock(chain.process(block));
       }) == PassEnd::cancelled)
-    return Outcome::cancelled;
+    return OutcomeKind::cancelled;
   if (!chain.empty()) writer.writeBlock(chain.flush());
   writer.commit();
-  return Outcome::converted;
+  return OutcomeKind::converted;
 }
 
-Outcome runJob(const OutputFormat& format, const std::string& sourcePath,
-               ConversionContext& context) {
+// Fills in the outcome's kind and, for a missing source, the message shown.
+void runJob(const OutputFormat& format, const std::string& sourcePath, ConversionContext& context,
+            FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
   context.job = {sourcePath, outputPath};
+  outcome.output = outputPath;
   if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
-    context.dialogs.messageBox("This file " + sourcePath + " can't found ", MessageButtons::ok,
-                               MessageIcon::warning, programTitle);
-    return Outcome::missingSource;
+    outcome.kind = OutcomeKind::missing;
+    outcome.error = "This file " + sourcePath + " can't found ";
+    context.dialogs.messageBox(outcome.error, MessageButtons::ok, MessageIcon::warning,
+                               programTitle);
+    return;
   }
   if (file_system::fileExists(outputPath) &&
       context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
-          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes)
-    return Outcome::skipped;
-  return copyBlocks(format, sourcePath, outputPath, context);
+          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes) {
+    outcome.kind = OutcomeKind::kept;
+    return;
+  }
+  outcome.kind = copyBlocks(format, sourcePath, outputPath, context);
 }
 
 // An uncommitted writer discards its temporary file here. A failure to close
@@ -211,17 +215,19 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
 
 }  // namespace
 
-JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
-                      ConversionContext& context) {
+FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePath,
+                        ConversionContext& context) {
   // Every failure of the job, the ones while it prepares the writer and the
   // output path included, is shown and ends the job as finished, so that the
   // batch goes on with the next file. The files are closed before the
   // message shows: the temporary output must not outlive a quit while the
   // message waits.
-  Outcome outcome = Outcome::converted;
+  FileOutcome outcome;
+  outcome.kind = OutcomeKind::failed;
+  outcome.source = sourcePath;
   std::optional<RunTimeError> failure;
   try {
-    outcome = runJob(format, sourcePath, context);
+    runJob(format, sourcePath, context, outcome);
   } catch (const EventLoopEscape& escape) {
     closeBoth(context, false);
     std::rethrow_exception(escape.error);
@@ -237,10 +243,13 @@ JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
                                                             ". The file was not converted.");
   }
   closeBoth(context, true);
-  if (failure) showFailureMessage(context.dialogs, failure->number(), failure->description());
-  if (outcome == Outcome::cancelled) return JobEnding::cancelled;
-  ++context.batch.convertIndex;
-  return JobEnding::finished;
+  if (failure) {
+    outcome.kind = OutcomeKind::failed;
+    outcome.error = failureMessageText(failure->number(), failure->description());
+    showFailureMessage(context.dialogs, failure->number(), failure->description());
+  }
+  if (outcome.kind != OutcomeKind::cancelled) ++context.batch.convertIndex;
+  return outcome;
 }
 
 }  // namespace tonvale

@@ -8,13 +8,10 @@
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/platform/dialogs.h"
 #include "kestra/platform/session.h"
+#include "kestra/platform/file_outcome.h"
 #include "kestra/settings/settings.h"
 
 namespace tonvale {
-
-// How a job ended: finished (converted, skipped, missing source or failed;
-// convertIndex was raised) or cancelled (convertIndex unchanged).
-enum class JobEnding { finished, cancelled };
 
 // The two directions are one job with two parameters.
 struct OutputFormat {
@@ -50,13 +47,16 @@ struct ConversionContext {
 [[nodiscard]] std::string outputPathFor(const std::string& sourcePath, std::string_view extension,
                                         const Settings& settings);
 
-JobEnding convertFile(const OutputFormat& format, const std::string& sourcePath,
-                      ConversionContext& context);
+// Converts one file and tells how it ended. Every ending but a cancel
+// (converted, kept, missing or failed after its message was shown) raises
+// convertIndex so that the batch goes on; a cancel leaves it.
+FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePath,
+                        ConversionContext& context);
 
-inline JobEnding encodeToMp3(const std::string& sourcePath, ConversionContext& context) {
+inline FileOutcome encodeToMp3(const std::string& sourcePath, ConversionContext& context) {
   return convertFile(mp3Output, sourcePath, context);
 }
-inline JobEnding decodeToWav(const std::string& sourcePath, ConversionContext& context) {
+inline FileOutcome decodeToWav(const std::string& sourcePath, ConversionContext& context) {
   return convertFile(wavOutput, sourcePath, context);
 }
 

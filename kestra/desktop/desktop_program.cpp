@@ -15,15 +15,21 @@ DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
       program_(std::make_unique<MainProgram>(*registry_, player_, desktop_, &handoff_)),
       input_(std::make_unique<WindowInputFilter>([this](const std::vector<std::string>& paths) {
         program_->window().files().addDroppedFiles(paths);
-      })) {
+      })),
+      // Closing the window is quitting: the options are stored, a running
+      // job is given up with nothing half-written, and the process ends.
+      closeRequests_(std::make_unique<CloseRequestFilter>(
+          [this] { window_.commands().fscommand(QStringLiteral("quit")); })) {
   player_.setEvents(&program_->window().events());
   window_.commands().setFailureHandler([this](const RunTimeError& error) {
     showFailureMessage(desktop_, error.number(), error.description());
   });
   window_.window().installEventFilter(input_.get());
+  window_.window().installEventFilter(closeRequests_.get());
 }
 
 DesktopProgram::~DesktopProgram() {
+  window_.window().removeEventFilter(closeRequests_.get());
   window_.window().removeEventFilter(input_.get());
   player_.setEvents(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kestra/desktop/close_request_filter.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/local_socket_handoff.h"
 #include "kestra/desktop/movie_window.h"
@@ -51,6 +52,7 @@ class DesktopProgram {
   std::unique_ptr<registry::RegistryBackend> registry_;
   std::unique_ptr<MainProgram> program_;
   std::unique_ptr<WindowInputFilter> input_;
+  std::unique_ptr<CloseRequestFilter> closeRequests_;
 };
 
 }  // namespace tonvale::desktop

@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 
 #include "kestra/desktop/open_dialog_text.h"
+#include "kestra/settings/program_identity.h"
 
 namespace tonvale::desktop {
 
@@ -66,8 +70,38 @@ std::string QtDesktop::browseForFolder(const std::string& title, const std::stri
   return person_.chooseFolder(title, initialFolder);
 }
 
+namespace {
+
+// xdg-open starts (and reports success) even when no program is set up for
+// web pages, and then shows nothing; xdg-mime tells beforehand.
+bool desktopOpensWebPages() {
+  const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (xdgMime.isEmpty()) return true;  // another desktop: let it try
+  QProcess query;
+  query.start(xdgMime,
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+  if (!query.waitForFinished(3000)) return true;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 bool QtDesktop::openDocument(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  const QString file = QString::fromStdString(path);
+  if (!QFileInfo(file).isFile()) return false;
+  if (desktopOpensWebPages() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return true;
+  // Qt's text browser reads our HTML: the help shows in a window of our own.
+  if (!documentWindow_) {
+    documentWindow_ = std::make_unique<QTextBrowser>();
+    documentWindow_->setOpenExternalLinks(true);
+    documentWindow_->resize(640, 560);
+  }
+  documentWindow_->setWindowTitle(QString::fromUtf8(programTitle) + QStringLiteral(" \u2013 Help"));
+  documentWindow_->setSource(QUrl::fromLocalFile(file));
+  documentWindow_->show();
+  documentWindow_->raise();
+  documentWindow_->activateWindow();
+  return true;
 }
 
 void QtDesktop::applySkin(const std::string& skinPath, const std::string& partName) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTextBrowser>
+#include <memory>
 #include <string>
 
 #include "kestra/desktop/instance_lock.h"
@@ -54,6 +56,8 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   ProgressBars bars_;
   WindowSkin skin_;
   SplashScreen splash_;
+  // The program's own window for a document no desktop handler opens.
+  std::unique_ptr<QTextBrowser> documentWindow_;
   QElapsedTimer sinceEvents_;
 };
 

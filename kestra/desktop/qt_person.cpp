@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 namespace tonvale::desktop {
 namespace {
@@ -40,6 +42,23 @@ QString qtFilter(const FileFilter& filter) {
          patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// Every dialog stands over the main window and opens centred on it, as a
+// user expects of a dialog that belongs to a window.
+void centreOver(QDialog& dialog, const QWindow& owner) {
+  dialog.move(owner.geometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+void placeOver(QDialog& dialog, QWindow* owner) {
+  if (owner == nullptr) return;
+  dialog.winId();  // creates the native window whose parent is set next
+  dialog.windowHandle()->setTransientParent(owner);
+  dialog.resize(dialog.sizeHint().expandedTo(dialog.size()));
+  centreOver(dialog, *owner);
+  // A message box takes its final size only as it shows: centre it again
+  // once the dialog's own loop runs.
+  QTimer::singleShot(0, &dialog, [&dialog, owner] { centreOver(dialog, *owner); });
+}
+
 }  // namespace
 
 MessageAnswer QtPerson::answerMessage(const std::string& text, MessageButtons buttons,
@@ -48,10 +67,7 @@ MessageAnswer QtPerson::answerMessage(const std::string& text, MessageButtons bu
       toQtIcon(icon), QString::fromStdString(caption), displayText(text),
       buttons == MessageButtons::yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
-  if (owner_ != nullptr) {
-    box.winId();  // creates the native window whose parent is set next
-    box.windowHandle()->setTransientParent(owner_);
-  }
+  placeOver(box, owner_);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MessageAnswer::yes;
@@ -70,7 +86,10 @@ std::vector<std::string> QtPerson::chooseFiles(const std::string& title,
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   QStringList qtFilters;
   for (const FileFilter& filter : filters) qtFilters << qtFilter(filter);
+  // A file with another extension may still be audio the program reads.
+  qtFilters << qtFilter({"All files", {"*"}});
   dialog.setNameFilters(qtFilters);
+  placeOver(dialog, owner_);
   std::vector<std::string> chosen;
   if (dialog.exec() != QDialog::Accepted) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
@@ -78,10 +97,12 @@ std::vector<std::string> QtPerson::chooseFiles(const std::string& title,
 }
 
 std::string QtPerson::chooseFolder(const std::string& title, const std::string& initialFolder) {
-  return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
-                                           QString::fromStdString(initialFolder),
-                                           QFileDialog::ShowDirsOnly)
-      .toStdString();
+  QFileDialog dialog(nullptr, QString::fromStdString(title), QString::fromStdString(initialFolder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  placeOver(dialog, owner_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst().toStdString();
 }
 
 }  // namespace tonvale::desktop

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "kestra/platform/file_outcome.h"
+
 namespace tonvale {
 
 // The input files of the next batch, in the order the batch converts them.
 // Positions run from 1 to count(); an item is a path exactly as it arrived.
 // Positions are 16-bit in the movie's protocol, so the list stops at 32767.
+// Each item carries the outcome of the last batch; it moves with its item.
 class FileList {
  public:
   static constexpr std::size_t capacity = 32767;
@@ -33,8 +36,21 @@ class FileList {
 
   void clear() { items_.clear(); }
 
+  // The outcome of the last batch for the item at a 1-based position; throws
+  // like at() for a position outside the list.
+  [[nodiscard]] const FileOutcome& outcome(std::size_t position) const;
+  void setOutcome(std::size_t position, FileOutcome outcome);
+  // Forgets every item's outcome (a new batch starts).
+  void clearOutcomes();
+
  private:
-  std::vector<std::string> items_;
+  struct Item {
+    std::string path;
+    FileOutcome outcome;
+  };
+  [[nodiscard]] std::size_t indexOf(std::size_t position) const;
+
+  std::vector<Item> items_;
 };
 
 }  // namespace tonvale

@@ -7,7 +7,9 @@
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
+#include "kestra/filelist/convertible_files.h"
 #include "kestra/filelist/dialog_selection.h"
+#include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/settings/program_identity.h"
@@ -34,17 +36,9 @@ std::string shownInMovie(const std::string& path) {
   return shown;
 }
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-bool isDroppableAudio(const std::string& path) {
-  const std::string extension = lowerCase(file_system::extensionName(path));
-  if (extension != "wav" && extension != "mp3") return false;
+bool isFolder(const std::string& path) {
   std::error_code ignored;
-  return !std::filesystem::is_directory(path, ignored);
+  return std::filesystem::is_directory(path, ignored);
 }
 
 }  // namespace
@@ -66,7 +60,19 @@ bool FileListPanel::appendOrRefuse(std::string path, bool& refusalShown) {
 
 void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
   bool refusalShown = false;
+  // A relative path would name another file once the folder changes, and the
+  // same file must not be listed twice under two spellings.
+  std::vector<std::string> listed;
   for (const std::string& path : paths) {
+    const std::string absolute = absoluteListPath(path);
+    if (isFolder(absolute)) {
+      const std::vector<std::string> inside = convertibleFilesIn(absolute);
+      listed.insert(listed.end(), inside.begin(), inside.end());
+    } else {
+      listed.push_back(absolute);
+    }
+  }
+  for (const std::string& path : listed) {
     if (checkForRedundant(path)) continue;
     if (!appendOrRefuse(path, refusalShown)) break;
   }
@@ -89,11 +95,16 @@ void FileListPanel::addFilesToList(const std::vector<std::string>& paths) {
 }
 
 void FileListPanel::addDroppedFiles(const std::vector<std::string>& paths) {
-  bool refusalShown = false;
+  std::vector<std::string> dropped;
   for (const std::string& path : paths) {
-    if (!isDroppableAudio(path)) continue;
-    if (!appendOrRefuse(path, refusalShown)) break;
+    if (isFolder(path)) {
+      const std::vector<std::string> inside = convertibleFilesIn(path);
+      dropped.insert(dropped.end(), inside.begin(), inside.end());
+    } else if (hasConvertibleExtension(path)) {
+      dropped.push_back(path);
+    }
   }
+  addFilesToList(dropped);
 }
 
 void FileListPanel::removeSelectedFile() {
@@ -119,6 +130,7 @@ void FileListPanel::updateFlashList() {
     joined += listSeparator;
     joined += shownInMovie(list_.at(position));
   }
+  sendOutcomes(list_, movie_);
   movie_.setVariable(movie_variable::fileString, joined);
   movie_.setVariable(movie_variable::newListUpdate,
                      integerToText(static_cast<long long>(list_.count())));

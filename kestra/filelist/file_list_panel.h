@@ -16,8 +16,9 @@ class FileListPanel {
  public:
   FileListPanel(FileList& list, Player& movie, Dialogs& dialogs);
 
-  // The command-line paths, appended in order, each once; the movie is told
-  // later, once the window shows (intilaizeForm).
+  // The command-line paths, made absolute and normalised, appended in order,
+  // each once; a folder brings the convertible files inside it. The movie is
+  // told later, once the window shows (intilaizeForm).
   void intilaizeForm(const std::vector<std::string>& paths);
 
   // "addfile": the open dialog, then addFilesToList with what was chosen.
@@ -28,15 +29,16 @@ class FileListPanel {
   // to the movie, also when nothing was appended.
   void addFilesToList(const std::vector<std::string>& paths);
 
-  // Files dropped on the window: only WAV and MP3 files (by extension, in any
-  // letter case) are appended, with no duplicate test; folders are skipped.
-  // The movie sees them at its next list update.
+  // Files dropped on the window: the files the converter reads (by extension,
+  // in any letter case) and, for a folder, the ones inside it, each once;
+  // then the list goes to the movie.
   void addDroppedFiles(const std::vector<std::string>& paths);
 
   // "removefile": removes the item selected in the movie, then sends the list.
   void removeSelectedFile();
 
-  // Sends the whole list to the movie; an empty list is sent as a clear.
+  // Sends the whole list to the movie, with each file's outcome of the last
+  // batch; an empty list is sent as a clear.
   void updateFlashList();
 
   // "removeall": tells the movie the list is cleared, then empties it.

@@ -15,6 +15,11 @@ Item {
     readonly property string listUpdate: text("_root.mainData.newListUpdate")
     readonly property string clearList: text("_root.mainData.clearList")
     readonly property string complete: text("_root.conversionComplete")
+    // Each listed file's outcome of the last batch, in list order like the
+    // list itself, and what they add up to.
+    readonly property string fileStatus: text("_root.mainData.fileStatus")
+    readonly property string fileStatusText: text("_root.mainData.fileStatusText")
+    readonly property string outcomeSummary: text("_root.mainData.outcomeSummary")
     readonly property real filePercent: number(text("_root.currFPV"))
     readonly property real overallPercent: number(text("_root.overAllProgValue"))
     readonly property bool sameFolder: text("_root.mainToSameFolder").toLowerCase() !== "false"
@@ -47,10 +52,24 @@ Item {
             var name = path.substring(cut + 1)
             var dot = name.lastIndexOf(".")
             files.append({ path: path, name: name, folder: cut > 0 ? path.substring(0, cut) : "/",
-                           kind: dot < 0 ? "" : name.substring(dot + 1).toUpperCase() })
+                           kind: dot < 0 ? "" : name.substring(dot + 1).toUpperCase(),
+                           status: "", detail: "" })
         }
+        showStatuses()
         fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))
     }
+
+    // The n-th entry of the outcome texts belongs to the n-th row.
+    function showStatuses() {
+        var kinds = fileStatus.split("|")
+        var details = fileStatusText.split("|")
+        for (var i = 0; i < files.count; ++i) {
+            files.setProperty(i, "status", i < kinds.length ? kinds[i] : "")
+            files.setProperty(i, "detail", i < details.length ? details[i] : "")
+        }
+    }
+    onFileStatusChanged: showStatuses()
+    onFileStatusTextChanged: showStatuses()
 
     // A list arrives as the text and then its count. The movie empties the
     // count (and, on a clear, the flag) once it has acted on them, so that the
@@ -114,8 +133,10 @@ Item {
         optionsLoader.item.visible = true
         optionsLoader.item.forceActiveFocus()
     }
+    // Keyboard focus goes back to the list once a sheet closes.
     function closeOptions() {
         optionsLoader.item.visible = false
+        fileList.takeFocus()
         player.fscommand("close_options", "")
     }
     function openAbout() {
@@ -127,6 +148,7 @@ Item {
     }
     function closeAbout() {
         if (aboutLoader.item) aboutLoader.item.visible = false
+        fileList.takeFocus()
     }
     readonly property bool optionsOpen: optionsLoader.item !== null && optionsLoader.item.visible
     readonly property bool aboutOpen: aboutLoader.item !== null && aboutLoader.item.visible
@@ -231,6 +253,7 @@ Item {
             filePercent: root.filePercent
             overallPercent: root.overallPercent
             fileCount: files.count
+            summary: root.outcomeSummary
             currentName: currentNumber > 0 && currentNumber <= files.count
                          ? files.get(currentNumber - 1).name : ""
             onAcknowledged: root.acknowledge()
@@ -295,7 +318,7 @@ Item {
             active: false
             sourceComponent: AboutSheet {
                 objectName: "aboutSheet"
-                onCloseRequested: visible = false
+                onCloseRequested: root.closeAbout()
             }
         }
     }

@@ -16,6 +16,8 @@ Rectangle {
     radius: Theme.radius
     border.color: Theme.border
 
+    function takeFocus() { list.forceActiveFocus() }
+
     function select(index) {
         list.currentIndex = index
         vars["_root.currItem"] = String(Math.max(index, 0))
@@ -44,6 +46,15 @@ Rectangle {
             required property string name
             required property string folder
             required property string kind
+            // The file's outcome of the last batch ("" before any) and the
+            // program's sentence about it.
+            required property string status
+            required property string detail
+            readonly property color statusColor: status === "converted" ? Theme.success
+                                               : status === "failed" || status === "missing" ? Theme.danger
+                                               : status === "kept" ? Theme.warning
+                                               : Theme.textMuted
+            readonly property bool showsDetail: detail !== "" && ListView.isCurrentItem
             width: ListView.view.width - 10
             height: 42
             radius: 6
@@ -58,6 +69,9 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: { panel.select(row.index); list.forceActiveFocus() }
+                ToolTip.visible: containsMouse && row.detail !== ""
+                ToolTip.delay: 400
+                ToolTip.text: row.detail
             }
             Rectangle {
                 id: badge
@@ -87,20 +101,25 @@ Rectangle {
                     elide: Text.ElideMiddle
                 }
                 Text {
+                    objectName: "fileRowDetail" + row.index
                     width: parent.width
-                    text: row.folder
-                    color: Theme.textMuted
+                    text: row.showsDetail ? row.detail.replace(/\n\s*/g, " ") : row.folder
+                    color: row.showsDetail ? row.statusColor : Theme.textMuted
                     font.pixelSize: Theme.fontSmall - 1
-                    elide: Text.ElideLeft
+                    elide: row.showsDetail ? Text.ElideRight : Text.ElideLeft
                 }
             }
             Text {
                 id: target
+                objectName: "fileRowStatus" + row.index
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.kind === "WAV" ? "\u2192 MP3" : "\u2192 WAV"
-                color: Theme.accent
+                text: row.status === "converted" ? "\u2713 converted"
+                      : row.status === "failed" ? "\u2717 failed"
+                      : row.status !== "" ? row.status
+                      : row.kind === "WAV" ? "\u2192 MP3" : "\u2192 WAV"
+                color: row.status !== "" ? row.statusColor : Theme.accent
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
             }
@@ -136,7 +155,7 @@ Rectangle {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Drop WAV or MP3 files here"
+                text: "Drop audio files or folders here"
                 color: Theme.text
                 font.pixelSize: Theme.fontLarge
                 font.bold: true

@@ -12,11 +12,14 @@ Rectangle {
     property real overallPercent: 0
     property int fileCount: 0
     property string currentName: ""
+    // "5 converted, 2 failed, 1 kept", as the program counts the batch.
+    property string summary: ""
+    readonly property bool allConverted: summary === "" || /^[0-9]+ converted$/.test(summary)
     signal acknowledged()
 
     color: Theme.surface
     radius: Theme.radius
-    border.color: done ? Theme.success : Theme.border
+    border.color: !done ? Theme.border : allConverted ? Theme.success : Theme.warning
 
     // The card's rows are laid out in window coordinates, since that is where
     // the program's bars are: the card's parent is the stage, whose corner is
@@ -99,10 +102,10 @@ Rectangle {
             x: 20
             width: 44; height: 44; radius: 22
             anchors.verticalCenter: parent.verticalCenter
-            color: Theme.success
+            color: card.allConverted ? Theme.success : Theme.warning
             Text {
                 anchors.centerIn: parent
-                text: "\u2713"
+                text: card.allConverted ? "\u2713" : "!"
                 color: "#052e16"
                 font.pixelSize: 26
                 font.bold: true
@@ -115,13 +118,17 @@ Rectangle {
             spacing: 4
             Text {
                 objectName: "doneHeading"
-                text: "All done"
+                text: card.allConverted ? "All done" : "Done, not every file converted"
                 color: Theme.text
                 font.pixelSize: Theme.fontTitle
                 font.bold: true
             }
             Text {
-                text: card.fileCount === 1 ? "1 file converted." : card.fileCount + " files converted."
+                objectName: "doneSummary"
+                width: card.width - 200
+                elide: Text.ElideRight
+                text: card.summary !== "" ? card.summary + "."
+                      : card.fileCount === 1 ? "1 file converted." : card.fileCount + " files converted."
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontNormal
             }

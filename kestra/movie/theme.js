@@ -15,6 +15,7 @@ var accentText = "#042f2e"
 var danger = "#fb7185"
 var focus = "#fbbf24"
 var success = "#4ade80"
+var warning = "#f59e0b"
 
 var fontSmall = 12
 var fontNormal = 13

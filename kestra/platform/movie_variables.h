@@ -8,6 +8,11 @@ namespace tonvale::movie_variable {
 inline constexpr const char* version = "_root.mainData.version";
 inline constexpr const char* fileString = "_root.mainData.fileString";
 inline constexpr const char* newListUpdate = "_root.mainData.newListUpdate";
+// Each listed file's outcome of the last batch, in list order: the kinds, a
+// sentence for each, and what they add up to.
+inline constexpr const char* fileStatus = "_root.mainData.fileStatus";
+inline constexpr const char* fileStatusText = "_root.mainData.fileStatusText";
+inline constexpr const char* outcomeSummary = "_root.mainData.outcomeSummary";
 inline constexpr const char* clearList = "_root.mainData.clearList";
 inline constexpr const char* conversionComplete = "_root.conversionComplete";
 inline constexpr const char* overAllProgValue = "_root.overAllProgValue";

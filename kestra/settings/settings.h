@@ -19,10 +19,10 @@ struct Settings {
   bool wavNormalize = false;
   std::int16_t wavNormalizeValue = 100;
   std::int16_t mp3PresetType = 0;
-  std::int16_t mp3SamplingFreq = 0;
+  std::int16_t mp3SamplingFreq = 7;  // 44100 Hz
   std::int16_t mp3ChannelMode = 100;
   std::int16_t mp3Encoderquality = lameDefaultQuality;
-  std::int16_t mp3BitRateQuality = 8;
+  std::int16_t mp3BitRateQuality = 9;  // 128 kbit/s
 };
 
 }  // namespace tonvale

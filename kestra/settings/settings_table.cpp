@@ -45,10 +45,11 @@ const std::array<SettingDefinition, settingCount>& settingsTable() {
       {"wavNormalize", &Settings::wavNormalize, "False"},
       {"wavNormalizeValue", &Settings::wavNormalizeValue, "100"},
       {"mp3PresetType", &Settings::mp3PresetType, "0"},
-      {"mp3SamplingFreq", &Settings::mp3SamplingFreq, "0"},
+      // 44100 Hz and 128 kbit/s: what the encoder line shows for a first start.
+      {"mp3SamplingFreq", &Settings::mp3SamplingFreq, "7"},
       {"mp3ChannelMode", &Settings::mp3ChannelMode, "100"},
       {"mp3Encoderquality", &Settings::mp3Encoderquality, std::to_string(lameDefaultQuality)},
-      {"mp3BitRateQuality", &Settings::mp3BitRateQuality, "8"},
+      {"mp3BitRateQuality", &Settings::mp3BitRateQuality, "9"},
   }};
   return table;
 }

@@ -87,6 +87,9 @@ void MainProgram::loadSettings() {
   settings_ = settingsStore_.read();
   window_.load();
   applyMp3Settings(settings_, encoderSettings_, window_.audioWrite(), desktop_.dialogs);
+  // The line the load showed described the encoder before the stored
+  // settings reached it.
+  window_.options().sendEncoderLine();
 }
 
 }  // namespace tonvale

@@ -87,10 +87,14 @@ void CommandDispatcher::run(MovieCommand command, const std::string& argument) {
 }
 
 void CommandDispatcher::openHelp() {
-  // Whether anything could open the help is not reported: without a help
-  // viewer the program simply goes on.
-  (void)targets_.desktop.dialogs.openDocument(targets_.desktop.session.programFolder() + "/" +
-                                              helpFileName);
+  const std::string help = targets_.desktop.session.programFolder() + "/" + helpFileName;
+  if (targets_.desktop.dialogs.openDocument(help)) return;
+  // A help button that does nothing leaves the user guessing.
+  targets_.desktop.dialogs.messageBox(
+      "The help could not be shown: nothing on this computer opens web pages. The help is the "
+      "file " +
+          help,
+      MessageButtons::ok, MessageIcon::information, programTitle);
 }
 
 void CommandDispatcher::sendVersion() {

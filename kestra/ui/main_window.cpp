@@ -40,6 +40,7 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
       desktop_(desktop),
       listPanel_(list_, movie, desktop.dialogs),
       options_(settings, encoderSettings, audio_, movie, desktop.dialogs),
+      outcomeView_(list_, movie),
       driver_(list_, listPanel_, batch_, movie, desktop,
               [this](const OutputFormat& format, const std::string& path) {
                 return runJob(format, path);
@@ -53,7 +54,9 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
           .desktop = desktop,
           .saveSettings = [this] { saveSettings(); },
           .dragWindow = [this] { dragWindow(); },
-      }) {}
+      }) {
+  driver_.addListener(outcomeView_);
+}
 
 void MainWindow::load() {
   if (desktop_.session.anotherCopyRunning()) desktop_.session.endProcess();
@@ -91,7 +94,7 @@ void MainWindow::dragWindow() {
   desktop_.window.startWindowDrag();
 }
 
-JobEnding MainWindow::runJob(const OutputFormat& format, const std::string& path) {
+FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
   ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
                             *audio_.write,    batch_,           driver_,   job_};
   return convertFile(format, path, context);

@@ -16,6 +16,7 @@
 #include "kestra/ui/audio_objects.h"
 #include "kestra/ui/command_dispatcher.h"
 #include "kestra/ui/option_panels.h"
+#include "kestra/ui/outcome_view.h"
 
 namespace tonvale {
 
@@ -57,9 +58,14 @@ class MainWindow {
   [[nodiscard]] const FileList& fileList() const { return list_; }
   [[nodiscard]] const BatchState& batchState() const { return batch_; }
   [[nodiscard]] audio::AudioFile& audioWrite() { return *audio_.write; }
+  [[nodiscard]] OptionPanels& options() { return options_; }
+
+  // Another listener of every batch (a front end's own display); it must
+  // outlive the window. The movie is always told.
+  void addBatchListener(BatchEvents& listener) { driver_.addListener(listener); }
 
  private:
-  JobEnding runJob(const OutputFormat& format, const std::string& path);
+  FileOutcome runJob(const OutputFormat& format, const std::string& path);
 
   Settings& settings_;
   SettingsWriter writeSettings_;
@@ -74,6 +80,7 @@ class MainWindow {
 
   FileListPanel listPanel_;
   OptionPanels options_;
+  OutcomeView outcomeView_;
   BatchDriver driver_;
   CommandDispatcher dispatcher_;
 };

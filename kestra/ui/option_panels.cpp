@@ -98,18 +98,24 @@ void OptionPanels::readMp3Options() {
   // (the tables show their own message and give 0), so skipping the call
   // when it fails is skipping that one step.
   steps.run([&] { applyMp3Settings(settings_, encoderSettings_, *audio_.write, dialogs_); });
+  steps.run([&] { sendEncoderLine(); });
 }
 
 void OptionPanels::readBitrateSlider() {
   const std::int16_t index = textToInteger16(movie_.getVariable(var::mp3CurrentBitrate));
   movie_.setVariable(var::bitrateCounter, integerToText(bitrateFromIndex(index, dialogs_)));
+  sendEncoderLine();
+}
+
+void OptionPanels::sendEncoderLine() {
+  movie_.setVariable(var::mp3PresetText, audio_.write->settingsDescription());
 }
 
 void OptionPanels::showPresetText(std::int16_t preset) {
   encoderSettings_.setPreset(preset);
   audio_.write->attachEncoderSettings(encoderSettings_);
   movie_.setVariable(var::presetValue, audio_.write->settingsDescription());
-  movie_.setVariable(var::mp3PresetText, audio_.write->settingsDescription());
+  sendEncoderLine();
 }
 
 void OptionPanels::readSameFolderOption() {
@@ -117,7 +123,8 @@ void OptionPanels::readSameFolderOption() {
 }
 
 void OptionPanels::browseOutputFolder() {
-  const std::string chosen = dialogs_.browseForFolder(outputFolderTitle, "");
+  // The picker opens where the output goes now.
+  const std::string chosen = dialogs_.browseForFolder(outputFolderTitle, settings_.mainDecodePath);
   if (!chosen.empty()) settings_.mainDecodePath = chosen;
   movie_.setVariable(var::browseText, settings_.mainDecodePath);
   movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);

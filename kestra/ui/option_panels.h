@@ -27,12 +27,19 @@ class OptionPanels {
   void readWavOptions();
 
   // "mp3optionupdated": every step that fails is skipped, silently; a value
-  // that does not convert keeps its setting. Then the encoder is configured.
+  // that does not convert keeps its setting. Then the encoder is configured
+  // and the encoder line shows what it will write.
   void readMp3Options();
 
   // "bitrateslider": shows the bit rate of the slider's position without
-  // storing it. A position that does not convert throws; nothing is shown.
+  // storing it, and the encoder line as it stands. A position that does not
+  // convert throws; nothing is shown.
   void readBitrateSlider();
+
+  // The encoder line (_root.mp3PresetText): in words, what the encoder will
+  // write with the settings attached to the writer now, LAME's own
+  // adjustments included.
+  void sendEncoderLine();
 
   // "presetupdated": attaches the preset to the writer and shows its
   // description; the stored preset changes only on "mp3optionupdated".

@@ -38,10 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DescriptionCase{"Plain", testing::customMp3Settings(44100, 128, 2),
                         "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
-        DescriptionCase{"LowRateCapsTheBitRate", testing::customMp3Settings(8000, 112, 2),
-                        "MPEG-2.5 Layer III, 64 kbit/s CBR, 8000 Hz, joint stereo"},
-        DescriptionCase{"Mpeg2CapsAt160", testing::customMp3Settings(22050, 320, 2),
-                        "MPEG-2 Layer III, 160 kbit/s CBR, 22050 Hz, joint stereo"},
+        DescriptionCase{
+            "LowRateCapsTheBitRate", testing::customMp3Settings(8000, 112, 2),
+            "MPEG-2.5 Layer III, 64 kbit/s CBR (112 kbit/s is not possible at 8000 Hz), "
+            "8000 Hz, joint stereo"},
+        DescriptionCase{
+            "Mpeg2CapsAt160", testing::customMp3Settings(22050, 320, 2),
+            "MPEG-2 Layer III, 160 kbit/s CBR (320 kbit/s is not possible at 22050 Hz), "
+            "22050 Hz, joint stereo"},
         DescriptionCase{"Mono", testing::customMp3Settings(44100, 96, 1, 0),
                         "MPEG-1 Layer III, 96 kbit/s CBR, 44100 Hz, mono"},
         DescriptionCase{"Stereo", testing::customMp3Settings(48000, 192, 2, 1),
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"DualChannel", testing::customMp3Settings(32000, 256, 2, 3),
                         "MPEG-1 Layer III, 256 kbit/s CBR, 32000 Hz, dual channel"},
         DescriptionCase{"SourceRateMeans44100", testing::customMp3Settings(0, 100, 2),
-                        "MPEG-1 Layer III, 96 kbit/s CBR, 44100 Hz, joint stereo"},
+                        "MPEG-1 Layer III, 96 kbit/s CBR (100 kbit/s is not possible at 44100 Hz), "
+                        "44100 Hz, joint stereo"},
         DescriptionCase{"VbrPreset", preset(7),
                         "Preset V2: MPEG-1 Layer III, VBR quality V2, 44100 Hz, joint stereo"},
         DescriptionCase{"NamedVbrPreset", preset(3),

@@ -2,6 +2,8 @@
 // happens to outputs that exist already.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli_fixture.h"
 
 namespace tonvale::testing {
@@ -15,6 +17,31 @@ std::vector<std::string> withFiles(std::vector<std::string> options,
                                    const std::vector<std::string>& files) {
   options.insert(options.end(), files.begin(), files.end());
   return options;
+}
+
+TEST_F(ConversionTest, AFirstRunOnAnEmptyHiveWrites44100Hz128KbitJointStereo) {
+  writeShortWav("x.wav");
+  const ProcessResult result = run({file("x.wav")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<MpegFrame> frames = readMpegFrames(file("x.mp3"));
+  ASSERT_FALSE(frames.empty());
+  for (const MpegFrame& frame : frames) {
+    EXPECT_EQ(frame.bitrate, 128);
+    EXPECT_EQ(frame.rate, 44100);
+    EXPECT_EQ(frame.mode, 1) << "joint stereo";
+  }
+}
+
+TEST_F(ConversionTest, AFolderBringsTheConvertibleFilesInsideItInNameOrder) {
+  std::filesystem::create_directories(file("album/disc 2"));
+  writeShortWav("album/b.WAV");
+  writeShortWav("album/disc 2/a.wav");
+  writeTextFile(file("album/cover.txt"), "not audio");
+  const ProcessResult result = run(withFiles(cd128, {file("album")}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("2 of 2 file(s) converted"), std::string::npos) << result.err;
+  EXPECT_TRUE(std::filesystem::exists(file("album/b.mp3")));
+  EXPECT_TRUE(std::filesystem::exists(file("album/disc 2/a.mp3")));
 }
 
 TEST_F(ConversionTest, EncodesWavAndDecodesMp3InOneRun) {

@@ -79,7 +79,8 @@ TEST(ConversionFailure, BadInputShowsTheFailureMessageAndTheBatchGoesOn) {
     c.prepare(bench);
     const auto namesBefore = bench.folderNames();
 
-    EXPECT_EQ(convertFile(c.format, bench.file(c.source), bench.context), JobEnding::finished);
+    const FileOutcome outcome = convertFile(c.format, bench.file(c.source), bench.context);
+    EXPECT_EQ(outcome.kind, OutcomeKind::failed);
 
     ASSERT_EQ(bench.desktop.messages.size(), 1u);
     const testing::ShownMessage& shown = bench.desktop.messages[0];
@@ -108,7 +109,7 @@ TEST(ConversionFailure, DamageFoundMidwayLeavesTheExistingOutputAsItWas) {
   testing::writeTextFile(bench.file("x.wav"), "the user's own file");
   bench.desktop.messageAnswers.push_back(MessageAnswer::yes);
 
-  EXPECT_EQ(decodeToWav(bench.file("x.mp3"), bench.context), JobEnding::finished);
+  EXPECT_EQ(decodeToWav(bench.file("x.mp3"), bench.context).kind, OutcomeKind::failed);
 
   EXPECT_FALSE(bench.progress.percents.empty()) << "the damage lies past the first blocks";
   ASSERT_EQ(bench.desktop.messages.size(), 2u);

@@ -28,7 +28,7 @@ struct CopyBench : JobBench {
     settings.mainDecodePath = file("out");
     testing::writeToneWav(source, 8000, 1, eightBlocks);
   }
-  JobEnding run() { return convertFile(wavOutput, source, context); }
+  FileOutcome run() { return convertFile(wavOutput, source, context); }
   [[nodiscard]] std::vector<std::string> outNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out"))
@@ -42,7 +42,7 @@ struct CopyBench : JobBench {
 
 TEST(ConversionJob, ReportsRoundedProgressAfterEveryBlockAndYieldsFiveTimesBetween) {
   CopyBench bench;
-  EXPECT_EQ(bench.run(), JobEnding::finished);
+  EXPECT_EQ(bench.run().kind, OutcomeKind::converted);
 
   EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{12, 25, 38, 50, 62, 75, 88, 100}));
   EXPECT_EQ(bench.progress.yieldsBefore, (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35}));
@@ -59,7 +59,9 @@ TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
   const std::string source = bench.file("gone.wav");
   testing::writeTextFile(bench.file("gone.mp3"), "an output that is not asked about");
 
-  EXPECT_EQ(encodeToMp3(source, bench.context), JobEnding::finished);
+  const FileOutcome outcome = encodeToMp3(source, bench.context);
+  EXPECT_EQ(outcome.kind, OutcomeKind::missing);
+  EXPECT_EQ(outcome.error, "This file " + source + " can't found ") << "the message shown";
 
   ASSERT_EQ(bench.desktop.messages.size(), 1u);
   EXPECT_EQ(bench.desktop.messages[0].text, "This file " + source + " can't found ");
@@ -75,7 +77,7 @@ TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
 TEST(ConversionJob, AFolderInPlaceOfTheSourceCountsAsMissing) {
   JobBench bench;
   std::filesystem::create_directory(bench.file("x.wav"));
-  EXPECT_EQ(encodeToMp3(bench.file("x.wav"), bench.context), JobEnding::finished);
+  EXPECT_EQ(encodeToMp3(bench.file("x.wav"), bench.context).kind, OutcomeKind::missing);
   ASSERT_EQ(bench.desktop.messages.size(), 1u);
   EXPECT_EQ(bench.desktop.messages[0].text, "This file " + bench.file("x.wav") + " can't found ");
   EXPECT_EQ(bench.batch.convertIndex, 3);
@@ -86,7 +88,9 @@ TEST(ConversionJob, AnsweringNoLeavesTheExistingOutputByteForByte) {
   CopyBench bench;
   testing::writeTextFile(bench.output, "the user's own file");
 
-  EXPECT_EQ(bench.run(), JobEnding::finished);
+  const FileOutcome outcome = bench.run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kept);
+  EXPECT_EQ(outcome.output, bench.output);
 
   ASSERT_EQ(bench.desktop.messages.size(), 1u);
   EXPECT_EQ(bench.desktop.messages[0].text,
@@ -104,7 +108,7 @@ TEST(ConversionJob, AnsweringYesReplacesTheExistingOutput) {
   testing::writeTextFile(bench.output, "the user's own file");
   bench.desktop.messageAnswers.push_back(MessageAnswer::yes);
 
-  EXPECT_EQ(bench.run(), JobEnding::finished);
+  EXPECT_EQ(bench.run().kind, OutcomeKind::converted);
 
   EXPECT_EQ(bench.desktop.messages.size(), 1u);
   EXPECT_EQ(testing::propertiesOf(bench.output), (testing::AudioProperties{eightBlocks, 1, 8000}));
@@ -125,7 +129,7 @@ TEST(ConversionJob, CancelAfterABlockStopsWithoutOutputAndKeepsTheIndex) {
       if (yield == 6) bench.batch.isIdle = true;
     };
 
-    EXPECT_EQ(bench.run(), JobEnding::cancelled);
+    EXPECT_EQ(bench.run().kind, OutcomeKind::cancelled);
 
     EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{12, 25}));
     EXPECT_EQ(bench.desktop.yields, 6);
@@ -145,7 +149,7 @@ TEST(ConversionJob, CancelDuringTheLastBlockLetsTheFileFinish) {
   bench.desktop.onYield = [&](int yield) {
     if (yield == 36) bench.batch.isIdle = true;
   };
-  EXPECT_EQ(bench.run(), JobEnding::finished);
+  EXPECT_EQ(bench.run().kind, OutcomeKind::converted);
   EXPECT_EQ(bench.batch.convertIndex, 3);
   EXPECT_EQ(testing::propertiesOf(bench.output), (testing::AudioProperties{eightBlocks, 1, 8000}));
 }

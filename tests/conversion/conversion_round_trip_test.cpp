@@ -16,8 +16,8 @@ namespace {
 using testing::AudioProperties;
 using testing::JobBench;
 
-void expectConverted(const JobBench& bench, JobEnding ending) {
-  EXPECT_EQ(ending, JobEnding::finished);
+void expectConverted(const JobBench& bench, const FileOutcome& outcome) {
+  EXPECT_EQ(outcome.kind, OutcomeKind::converted);
   EXPECT_TRUE(bench.desktop.messages.empty());
   EXPECT_EQ(bench.batch.convertIndex, 3);
   const auto& percents = bench.progress.percents;

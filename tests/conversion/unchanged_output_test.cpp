@@ -69,10 +69,10 @@ TEST_P(OptionsOff, GiveTheSameBytesAsBeforeTheOptionsExisted) {
   const std::string source = bench.file(c.source);
   c.makeSource(source);
   const bool toMp3 = std::string(c.source).ends_with(".wav");
-  const JobEnding ending =
+  const FileOutcome outcome =
       toMp3 ? encodeToMp3(source, bench.context) : decodeToWav(source, bench.context);
 
-  ASSERT_EQ(ending, JobEnding::finished);
+  ASSERT_EQ(outcome.kind, OutcomeKind::converted);
   ASSERT_TRUE(bench.desktop.messages.empty());
   EXPECT_EQ(hexText(fileHash(bench.job.outputPath)), c.expectedHash);
 }

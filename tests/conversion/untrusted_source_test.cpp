@@ -85,12 +85,12 @@ TEST(UntrustedSource, AnAbsurdRateInTheHeaderDoesNotDecideTheMemory) {
     JobBench bench;
     testing::writeTextFile(bench.file("forged.wav"), wavClaiming(c.rate, c.channels, 400));
     const long growth = peakGrowthInKilobytes([&] {
-      const JobEnding ending = encodeToMp3(bench.file("forged.wav"), bench.context);
+      const FileOutcome outcome = encodeToMp3(bench.file("forged.wav"), bench.context);
       // Whatever the outcome, the job ends and the batch goes on; a failure
       // is told with the failure message.
       const bool told = bench.desktop.messages.empty() ||
                         bench.desktop.messages.back().text.starts_with("Erro No");
-      return ending == JobEnding::finished && bench.batch.convertIndex == 3 && told;
+      return outcome.kind != OutcomeKind::cancelled && bench.batch.convertIndex == 3 && told;
     });
     ASSERT_GE(growth, 0) << "the job did not end as finished";
     ASSERT_LT(growth, 64 * 1024) << "kilobytes of peak memory growth";
@@ -133,7 +133,8 @@ TEST(UntrustedSource, ASourceCutShortWhileConvertingIsNotReportedAsConverted) {
       if (yield == 1) std::filesystem::resize_file(source, fullSize / 10);
     };
 
-    EXPECT_EQ(convertFile(c.format, source, bench.context), JobEnding::finished);
+    EXPECT_EQ(convertFile(c.format, source, bench.context).kind, OutcomeKind::failed)
+        << "a source cut short is no converted file";
 
     ASSERT_EQ(bench.desktop.messages.size(), 1u);
     EXPECT_TRUE(bench.desktop.messages[0].text.starts_with("Erro No"))

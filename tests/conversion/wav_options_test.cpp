@@ -20,8 +20,8 @@ namespace {
 using testing::AudioProperties;
 using testing::JobBench;
 
-void expectConverted(const JobBench& bench, JobEnding ending) {
-  ASSERT_EQ(ending, JobEnding::finished);
+void expectConverted(const JobBench& bench, const FileOutcome& outcome) {
+  ASSERT_EQ(outcome.kind, OutcomeKind::converted);
   ASSERT_TRUE(bench.desktop.messages.empty()) << bench.desktop.messages.front().text;
   const auto& percents = bench.progress.percents;
   ASSERT_FALSE(percents.empty());
@@ -88,7 +88,7 @@ TEST(CdQuality, ASourceAlreadyAtCdQualityGivesTheSameBytesAsTheOptionOff) {
     bench.settings.wavDecodeToCD = cdQuality;
     testing::writeMp3(bench.file("cd.mp3"), 44100, 2, 30000,
                       testing::customMp3Settings(44100, 128, 2));
-    EXPECT_EQ(decodeToWav(bench.file("cd.mp3"), bench.context), JobEnding::finished);
+    EXPECT_EQ(decodeToWav(bench.file("cd.mp3"), bench.context).kind, OutcomeKind::converted);
     return testing::readFileBytes(bench.file("cd.wav"));
   };
   EXPECT_EQ(decodeWith(true), decodeWith(false));
@@ -175,7 +175,7 @@ TEST(Normalise, CancellingDuringTheFirstReadLeavesNoFile) {
     if (yield == 6) bench.batch.isIdle = true;
   };
 
-  EXPECT_EQ(decodeToWav(bench.file("long.mp3"), bench.context), JobEnding::cancelled);
+  EXPECT_EQ(decodeToWav(bench.file("long.mp3"), bench.context).kind, OutcomeKind::cancelled);
 
   EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"long.mp3"}));
   EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{6, 12}));
@@ -232,7 +232,7 @@ TEST(EncoderQuality, ReachesLameForCustomSettingsOnly) {
     audio::Mp3EncoderSettings encoder;
     applyMp3Settings(bench.settings, encoder, bench.audioWrite, bench.desktop);
     testing::writeToneWav(bench.file("a.wav"), 44100, 2, 44100);
-    EXPECT_EQ(encodeToMp3(bench.file("a.wav"), bench.context), JobEnding::finished);
+    EXPECT_EQ(encodeToMp3(bench.file("a.wav"), bench.context).kind, OutcomeKind::converted);
     return testing::readFileBytes(bench.file("a.mp3"));
   };
   EXPECT_NE(encodeWith(0, 0), encodeWith(0, 9));

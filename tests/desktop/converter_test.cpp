@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "kestra/desktop/desktop_program.h"
@@ -181,20 +182,24 @@ TEST(Converter, AFailureNoHandlerCaughtIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(converter.list().count(), 1u);
 }
 
-TEST(Converter, DroppedWavAndMp3FilesAreListedOtherFilesAreNot) {
+TEST(Converter, DroppedFilesOfTheFiveKindsAreListedAndShownAtOnceOtherFilesAreNot) {
   TemporaryFolder folder;
   Converter converter(folder);
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/m/dropped.wav"), QUrl::fromLocalFile("/m/dropped.mp2"),
-                QUrl::fromLocalFile("/m/LOUD.MP3")});
+  data.setUrls({QUrl::fromLocalFile("/m/dropped.wav"), QUrl::fromLocalFile("/m/notes.txt"),
+                QUrl::fromLocalFile("/m/dropped.mp2"), QUrl::fromLocalFile("/m/LOUD.MP3")});
   QQuickWindow& window = converter.program.window().window();
   QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &enter);
   QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &drop);
-  ASSERT_EQ(converter.list().count(), 2u);
+  ASSERT_EQ(converter.list().count(), 3u);
   EXPECT_EQ(converter.list().at(1), "/m/dropped.wav");
-  EXPECT_EQ(converter.list().at(2), "/m/LOUD.MP3");
+  EXPECT_EQ(converter.list().at(2), "/m/dropped.mp2");
+  EXPECT_EQ(converter.list().at(3), "/m/LOUD.MP3");
+  // the movie is told at once, so the rows and the Convert button show
+  EXPECT_EQ(converter.program.player().getVariable("_root.mainData.fileString"),
+            "/m/dropped.wav|/m/dropped.mp2|/m/LOUD.MP3");
 }
 
 TEST(Converter, ARightButtonPressOnTheMovieIsSwallowed) {
@@ -252,7 +257,7 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.focusAndPress("channelBox", Qt::Key_Down), "channels");
   check(variable("_root.mp3ChannelMode") == "1", "stereo chosen");
   check(movie.focusAndPress("samplingBox", Qt::Key_Down), "sampling");
-  check(variable("_root.mp3Sampling") == "1", "11.025 kHz chosen");
+  check(variable("_root.mp3Sampling") == "8", "48 kHz chosen after the first start's 44.1 kHz");
 
   // WAV: CD quality and normalisation, both off at a first start.
   check(movie.click("tab2"), "wav tab");
@@ -299,10 +304,64 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_TRUE(stored.wavNormalize);
   EXPECT_EQ(stored.wavNormalizeValue, 100);
   EXPECT_EQ(stored.mp3PresetType, 0);
-  EXPECT_EQ(stored.mp3SamplingFreq, 1);
+  EXPECT_EQ(stored.mp3SamplingFreq, 8);
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
+}
+
+// Starts a long batch after changing an option in the movie, and asks the
+// window system to close the window while the file is half converted.
+void closeTheWindowDuringABatch(const std::string& hivePath, const std::string& lockPath,
+                                const std::string& source) {
+  ScriptedPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({source});
+  auto& player = program.player();
+  player.setVariable("_root.mp3Preset", "0");
+  player.setVariable("_root.mp3Sampling", "6");
+  player.setVariable("_root.mp3ChannelMode", "1");
+  player.setVariable("_root.mp3EncoderQuality", "3");
+  player.setVariable("_root.mp3CurrentBitrate", "12");
+  program.window().commands().fscommand(QStringLiteral("mp3optionupdated"));
+
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    const std::string percent = player.getVariable("_root.currFPV");
+    if (percent.empty() || percent == "0" || percent == "100") return;
+    closer.stop();
+    // The same path a window manager's close request takes.
+    program.window().window().close();
+    fail("the program went on after the window was closed");
+  });
+  closer.start(5);
+  program.window().commands().fscommand(QStringLiteral("startconversion"));
+  fail("the batch ended before the window was closed");
+}
+
+TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLeavesNoOutput) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  const std::string source = folder + "/long.wav";
+  if (!std::filesystem::exists(source)) writeToneWav(source, 44100, 2, 44100 * 30);
+  EXPECT_EXIT(closeTheWindowDuringABatch(folder + "/registry.reg", folder + "/kestra.lock", source),
+              ::testing::ExitedWithCode(0), "");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  // The hand-off socket beside the lock is the next start's to clear.
+  names.erase("kestra.socket");
+  EXPECT_EQ(names, (std::set<std::string>{"long.wav", "registry.reg", "registry.reg.lock"}))
+      << "no output, no temporary file, and the one-copy lock let go";
+  const auto backend = registry::openHiveFile(folder + "/registry.reg");
+  const registry::KestraRegistry registry(*backend, [](const std::string&, const std::string&) {});
+  const Settings stored = SettingsStore(registry).read();
+  EXPECT_EQ(stored.mp3SamplingFreq, 6);
+  EXPECT_EQ(stored.mp3ChannelMode, 1);
+  EXPECT_EQ(stored.mp3Encoderquality, 3);
+  EXPECT_EQ(stored.mp3BitRateQuality, 12);
 }
 
 // Tells the parent of a death test every message the program shows, past

@@ -3,9 +3,11 @@
 // with right-button presses and dropped files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QTextBrowser>
 #include <QUrl>
 #include <fstream>
 
@@ -60,6 +62,24 @@ class DesktopTest : public ::testing::Test {
   InstanceLock lock{folder.file("kestra.lock")};
   QtDesktop desktop{window, person, "/opt/tonvale", lock};
 };
+
+TEST_F(DesktopTest, WithoutAnythingThatOpensWebPagesTheHelpShowsInTheProgramsOwnWindow) {
+  const std::string help = folder.file("tonvale.html");
+  std::ofstream(help) << "<html><body><h1>Converting files</h1></body></html>";
+  // No xdg-mime and no xdg-open: nothing on the desktop opens the page.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", folder.path().c_str());
+  const bool opened = desktop.openDocument(help);
+  qputenv("PATH", path);
+  ASSERT_TRUE(opened);
+  QTextBrowser* shown = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget); browser && browser->isVisible())
+      shown = browser;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("Converting files")));
+  EXPECT_FALSE(desktop.openDocument(folder.file("missing.html"))) << "a missing file is told";
+}
 
 TEST_F(DesktopTest, TheOpenDialogOffersTheFilterAndReturnsTheNulSeparatedSelection) {
   person.fileChoices.push_back({"/m/a.wav", "/m/b.mp3"});

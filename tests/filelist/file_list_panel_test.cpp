@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,10 @@ const char* const fileString = "_root.mainData.fileString";
 const char* const newListUpdate = "_root.mainData.newListUpdate";
 const char* const clearList = "_root.mainData.clearList";
 
+void touch(const std::string& path) {
+  std::ofstream{path};
+}
+
 std::vector<std::string> itemsOf(const FileList& list) {
   std::vector<std::string> items;
   for (std::size_t i = 1; i <= list.count(); ++i) items.push_back(list.at(i));
@@ -41,14 +46,45 @@ class FileListPanelTest : public ::testing::Test {
     panel.intilaizeForm({"/m/a.mp3", "/m/b.mp3", "/m/c.wav"});
     movie.sets.clear();
   }
+
+  // The sets of the list itself, without the outcomes that go with it.
+  [[nodiscard]] Sets listSets() const {
+    Sets sets;
+    for (const auto& set : movie.sets)
+      if (set.first == fileString || set.first == newListUpdate || set.first == clearList)
+        sets.push_back(set);
+    return sets;
+  }
 };
 
 // Entering the list
 
 TEST_F(FileListPanelTest, CommandLineListsEachPathOnceAndTellsTheMovieNothing) {
-  panel.intilaizeForm({"a.mp3", "a.mp3", "b.mp3"});
-  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+  panel.intilaizeForm({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
+  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3"}));
   EXPECT_TRUE(movie.sets.empty());
+}
+
+TEST_F(FileListPanelTest, CommandLinePathsAreListedAbsoluteAndNormalisedSoTwoSpellingsAreOne) {
+  const std::string here = std::filesystem::current_path().string();
+  panel.intilaizeForm(
+      {"a/x.wav", here + "/a/x.wav", "./a/../a//x.wav", "b.mp3", "/m/./c.mp3", "/m/d/../e.mp3"});
+  EXPECT_EQ(itemsOf(list),
+            (std::vector<std::string>{here + "/a/x.wav", here + "/b.mp3", "/m/c.mp3", "/m/e.mp3"}));
+}
+
+TEST_F(FileListPanelTest, ACommandLineFolderListsTheConvertibleFilesInsideInNameOrder) {
+  testing::TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("album/CD 2"));
+  std::filesystem::create_directories(folder.file("album/cd 1"));
+  for (const char* name : {"album/b.MP3", "album/A.wav", "album/cover.jpg", "album/cd 1/x.mp2",
+                           "album/CD 2/y.MPG", "album/c.mp1", "album/notes"})
+    touch(folder.file(name));
+  panel.intilaizeForm({folder.file("album") + "/"});
+  EXPECT_EQ(itemsOf(list),
+            (std::vector<std::string>{folder.file("album/A.wav"), folder.file("album/b.MP3"),
+                                      folder.file("album/c.mp1"), folder.file("album/cd 1/x.mp2"),
+                                      folder.file("album/CD 2/y.MPG")}));
 }
 
 TEST_F(FileListPanelTest, PathsThatDifferOnlyInLetterCaseAreSeparateItems) {
@@ -68,7 +104,7 @@ TEST_F(FileListPanelTest, DialogAsksWithItsTitleAndFilterAndAppendsInOrder) {
             "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)|*.wav;*.mp1;*.mp2;*.mp3;*.mpg;|");
   EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/music/one.wav", "/music/c.mp3",
                                                      "/music/a.mp3", "/music/b.mp3"}));
-  EXPECT_EQ(movie.sets, (Sets{{fileString, "/music/one.wav"},
+  EXPECT_EQ(listSets(), (Sets{{fileString, "/music/one.wav"},
                               {newListUpdate, "1"},
                               {fileString, "/music/one.wav|/music/c.mp3|/music/a.mp3|/music/b.mp3"},
                               {newListUpdate, "4"}}));
@@ -87,20 +123,37 @@ TEST_F(FileListPanelTest, ChoosingOnlyListedFilesStillSendsTheList) {
   desktop.openDialogAnswers = {"/m\0a.mp3\0b.mp3"s};
   panel.addFiles();
   EXPECT_EQ(list.count(), 3u);
-  EXPECT_EQ(movie.sets, (Sets{{fileString, "/m/a.mp3|/m/b.mp3|/m/c.wav"}, {newListUpdate, "3"}}));
+  EXPECT_EQ(listSets(), (Sets{{fileString, "/m/a.mp3|/m/b.mp3|/m/c.wav"}, {newListUpdate, "3"}}));
 }
 
-TEST_F(FileListPanelTest, DropsTakeWavAndMp3FilesOnlyWithoutDuplicateTestAndUntold) {
+TEST_F(FileListPanelTest, DropsTakeTheFiveKindsAndFoldersEachOnceAndSendTheListAtOnce) {
   testing::TemporaryFolder folder;
-  std::filesystem::create_directory(folder.file("album.mp3"));
+  std::filesystem::create_directories(folder.file("album.mp3/inner"));
+  touch(folder.file("album.mp3/b.wav"));
+  touch(folder.file("album.mp3/a.txt"));
+  touch(folder.file("album.mp3/inner/a.Mp2"));
   listThree();
-  panel.addDroppedFiles({"/d/A.MP3", "/d/b.mp2", "/d/c.mpg", "/d/d.Wav", "/d/noextension",
-                         folder.file("album.mp3"), "/m/a.mp3"});
-  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.wav", "/d/A.MP3",
-                                                     "/d/d.Wav", "/m/a.mp3"}));
-  EXPECT_TRUE(movie.sets.empty());
+  panel.addDroppedFiles({"/d/A.MP3", "/d/b.mp2", "/d/c.mpg", "/d/d.Wav", "/d/e.MP1",
+                         "/d/noextension", "/d/f.ogg", folder.file("album.mp3"), "/m/a.mp3"});
+  EXPECT_EQ(itemsOf(list),
+            (std::vector<std::string>{
+                "/m/a.mp3", "/m/b.mp3", "/m/c.wav", "/d/A.MP3", "/d/b.mp2", "/d/c.mpg", "/d/d.Wav",
+                "/d/e.MP1", folder.file("album.mp3/b.wav"), folder.file("album.mp3/inner/a.Mp2")}));
+  EXPECT_EQ(movie.lastSet(newListUpdate), "10") << "the movie sees the drop without waiting";
+}
+
+TEST_F(FileListPanelTest, TheListGoesOutWithEachFilesOutcomeInTheSameOrder) {
+  listThree();
+  list.setOutcome(1, {OutcomeKind::converted, "/m/a.mp3", "/m/a.wav", ""});
+  list.setOutcome(2, {OutcomeKind::failed, "/m/b.mp3", "/m/b.wav",
+                      "Erro No5 occured.\r Error Description bad | worse"});
   panel.updateFlashList();
-  EXPECT_EQ(movie.lastSet(newListUpdate), "6");
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileStatus"), "converted|failed|");
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileStatusText"),
+            "Converted to /m/a.wav|Erro No5 occured.\n Error Description bad \u00a6 worse|");
+  EXPECT_EQ(movie.lastSet("_root.mainData.outcomeSummary"), "1 converted, 1 failed");
+  EXPECT_EQ(listSets().back(), (std::pair<std::string, std::string>{newListUpdate, "3"}))
+      << "the outcomes go out before the list, whose count still comes last";
 }
 
 // Leaving the list
@@ -132,7 +185,7 @@ TEST_F(FileListPanelTest, RemovesTheItemTheMovieSelectedCountingFromZero) {
     EXPECT_EQ(itemsOf(list), c.remaining);
     std::string joined;
     for (const auto& item : c.remaining) joined += (joined.empty() ? "" : "|") + item;
-    EXPECT_EQ(movie.sets,
+    EXPECT_EQ(listSets(),
               (Sets{{fileString, joined}, {newListUpdate, std::to_string(c.remaining.size())}}));
   }
 }

@@ -169,9 +169,11 @@ TEST_F(MainProgramTest, CommandLineFilesAreListedBeforeTheWindowShowsAndSentAfte
   start({"/m/a.mp3", "/m/a.mp3", "/m/b.mp3"});
   EXPECT_EQ(windowShown, 1);
   EXPECT_EQ(listedWhenShown, 2u);
-  ASSERT_EQ(movie.sets.size(), setsWhenShown + 2);
-  EXPECT_EQ(movie.sets[setsWhenShown], (std::pair<std::string, std::string>{
-                                           "_root.mainData.fileString", "/m/a.mp3|/m/b.mp3"}));
+  const auto sentAfter = ScriptedMovie::withoutOutcomes(std::vector(
+      movie.sets.begin() + static_cast<std::ptrdiff_t>(setsWhenShown), movie.sets.end()));
+  ASSERT_EQ(sentAfter.size(), 2u);
+  EXPECT_EQ(sentAfter[0], (std::pair<std::string, std::string>{"_root.mainData.fileString",
+                                                               "/m/a.mp3|/m/b.mp3"}));
   EXPECT_EQ(movie.sets.back(),
             (std::pair<std::string, std::string>{"_root.mainData.newListUpdate", "2"}));
 }
@@ -196,6 +198,41 @@ TEST_F(MainProgramTest, StoredOutputSettingsAreShownAndUsedByTheFirstConversion)
   movie.raise("startconversion");
   EXPECT_TRUE(std::filesystem::exists(output / "a.mp3"));
   EXPECT_FALSE(std::filesystem::exists(music.file("a.mp3")));
+}
+
+TEST_F(MainProgramTest, AFirstStartWritesWhatTheEncoderLineAnnounces) {
+  testing::writeToneWav(music.file("x.wav"), 44100, 2, 44100);
+  start({music.file("x.wav")});
+  EXPECT_EQ(movie.lastSet("_root.mp3Sampling"), "7");
+  EXPECT_EQ(movie.lastSet("_root.mp3CurrentBitrate"), "9");
+  EXPECT_EQ(movie.lastSet("_root.mp3PresetText"),
+            "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo");
+  movie.raise("startconversion");
+  const auto frames = testing::readMpegFrames(music.file("x.mp3"));
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().rate, 44100);
+  EXPECT_EQ(frames.back().bitrate, 128);
+  EXPECT_EQ(frames.back().mode, 1) << "joint stereo (mpg123's MPG123_M_JOINT)";
+}
+
+TEST_F(MainProgramTest, TheEncoderLineAfterStartDescribesTheStoredSettingsAsLameUsesThem) {
+  store("mp3SamplingFreq", "0");    // 8000 Hz
+  store("mp3BitRateQuality", "8");  // 112 kbit/s, more than MPEG-2.5 allows
+  start({});
+  EXPECT_EQ(movie.lastSet("_root.mp3PresetText"),
+            "MPEG-2.5 Layer III, 64 kbit/s CBR (112 kbit/s is not possible at 8000 Hz), 8000 Hz, "
+            "joint stereo");
+}
+
+TEST_F(MainProgramTest, RelativeCommandLinePathsAreListedWithTheirRealFolder) {
+  testing::writeToneWav(music.file("song.wav"), 44100, 2, 4410);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(music.path());
+  start({"song.wav", music.file("song.wav"), "./sub/../song.wav"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), music.file("song.wav"));
+  movie.raise("startconversion");
+  EXPECT_TRUE(std::filesystem::exists(music.file("song.mp3")));
 }
 
 TEST_F(MainProgramTest, StoredWavOptionsAndEncoderQualityAreShownAndUsed) {

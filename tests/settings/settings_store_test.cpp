@@ -61,10 +61,10 @@ TEST_F(SettingsStoreTest, FirstStartReadsTheDefaults) {
   EXPECT_FALSE(settings.wavNormalize);
   EXPECT_EQ(settings.wavNormalizeValue, 100);
   EXPECT_EQ(settings.mp3PresetType, 0);
-  EXPECT_EQ(settings.mp3SamplingFreq, 0);
+  EXPECT_EQ(settings.mp3SamplingFreq, 7);  // 44100 Hz
   EXPECT_EQ(settings.mp3ChannelMode, 100);
   EXPECT_EQ(settings.mp3Encoderquality, 3);
-  EXPECT_EQ(settings.mp3BitRateQuality, 8);
+  EXPECT_EQ(settings.mp3BitRateQuality, 9);  // 128 kbit/s
   EXPECT_TRUE(notices.empty());
 }
 
@@ -78,9 +78,9 @@ TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "\"mainDecodeInSameFolder\"=\"True\"", "\"mainDecodePath\"=\"\"",
-                       "\"mp3BitRateQuality\"=\"8\"", "\"mp3ChannelMode\"=\"100\"",
+                       "\"mp3BitRateQuality\"=\"9\"", "\"mp3ChannelMode\"=\"100\"",
                        "\"mp3Encoderquality\"=\"3\"", "\"mp3PresetType\"=\"0\"",
-                       "\"mp3SamplingFreq\"=\"0\"", "\"wavDecodeToCD\"=\"False\"",
+                       "\"mp3SamplingFreq\"=\"7\"", "\"wavDecodeToCD\"=\"False\"",
                        "\"wavNormalize\"=\"False\"", "\"wavNormalizeValue\"=\"100\""}));
 }
 
@@ -107,7 +107,7 @@ TEST_F(SettingsStoreTest, ConvertsStoredTextsAndWritesThemBackInTheirOwnForm) {
       {"wavNormalizeValue", "13.5", "14"},
       {"mainDecodePath", "/srv/out dir/", "/srv/out dir/"},
       // Texts that are no value of their type count as missing.
-      {"mp3BitRateQuality", "loud", "8"},
+      {"mp3BitRateQuality", "loud", "9"},
       {"mp3PresetType", "40000", "0"},
       {"mainDecodeInSameFolder", "yes", "True"},
   };

@@ -51,6 +51,20 @@ class ScriptedMovie : public Player {
     events->onCommand(command, argument);
   }
 
+  // The sets in order, leaving out the files' outcomes that go with every
+  // list and every file (for tests about something else).
+  using Sets = std::vector<std::pair<std::string, std::string>>;
+  [[nodiscard]] static Sets withoutOutcomes(const Sets& some) {
+    Sets kept;
+    for (const auto& set : some)
+      if (set.first != "_root.mainData.fileStatus" &&
+          set.first != "_root.mainData.fileStatusText" &&
+          set.first != "_root.mainData.outcomeSummary")
+        kept.push_back(set);
+    return kept;
+  }
+  [[nodiscard]] Sets setsWithoutOutcomes() const { return withoutOutcomes(sets); }
+
   // The last value set at a path as written, or "" when never set.
   [[nodiscard]] std::string lastSet(const std::string& path) const {
     for (auto it = sets.rbegin(); it != sets.rend(); ++it)

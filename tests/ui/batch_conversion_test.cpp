@@ -96,12 +96,12 @@ TEST_F(BatchConversionTest, DuringABatchStartAndRemovalAreRefusedAndAddedFilesJo
     // "addfile" runs to its end here: the list is sent before the batch goes on
     const std::size_t before = movie.sets.size();
     raise("addfile");
-    EXPECT_EQ(
-        std::vector(movie.sets.begin() + static_cast<std::ptrdiff_t>(before), movie.sets.end()),
-        (decltype(movie.sets){
-            {"_root.mainData.fileString",
-             folder.file("a.wav") + "|" + folder.file("b.wav") + "|" + folder.file("late.wav")},
-            {"_root.mainData.newListUpdate", "3"}}));
+    EXPECT_EQ(testing::ScriptedMovie::withoutOutcomes(std::vector(
+                  movie.sets.begin() + static_cast<std::ptrdiff_t>(before), movie.sets.end())),
+              (decltype(movie.sets){
+                  {"_root.mainData.fileString", folder.file("a.wav") + "|" + folder.file("b.wav") +
+                                                    "|" + folder.file("late.wav")},
+                  {"_root.mainData.newListUpdate", "3"}}));
   };
   raise("startconversion");
 
@@ -136,7 +136,7 @@ TEST_F(BatchConversionTest, CancelRunsToItsEndInsideAYieldAndTheJobLeavesNoOutpu
 
   ASSERT_TRUE(cancelled);
   // the cancel step's own report and the list, nothing of the job in between
-  EXPECT_EQ(setsDuringCancel,
+  EXPECT_EQ(testing::ScriptedMovie::withoutOutcomes(setsDuringCancel),
             (decltype(movie.sets){{"_root.overAllProgValue", "0"},
                                   {"_root._root.currFPV", "0"},
                                   {"_root.mainData.fileString",

@@ -67,7 +67,7 @@ TEST_F(CommandDispatchTest, StartConversionInAnyLetterCaseStartsALeadingBlankDoe
   raise("startconversion ");
   EXPECT_TRUE(movie.sets.empty());
   raise("StartConversion");  // an empty list completes at once
-  EXPECT_EQ(movie.sets, (decltype(movie.sets){{"_root.conversionComplete", "1"}}));
+  EXPECT_EQ(movie.setsWithoutOutcomes(), (decltype(movie.sets){{"_root.conversionComplete", "1"}}));
   EXPECT_TRUE(window.batchState().isIdle);
 }
 
@@ -80,8 +80,14 @@ TEST_F(CommandDispatchTest, MiniDragAndHelpGoToTheDesktop) {
   EXPECT_EQ(desktop.minimizes, 1);
   EXPECT_EQ(desktop.drags, 1);
   EXPECT_EQ(desktop.openedDocuments, (std::vector<std::string>{"/opt/tonvale/tonvale.html"}));
-  // nothing could open it, and nothing is said
-  EXPECT_TRUE(desktop.messages.empty());
+  // nothing could open it: the user learns where the help is
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("/opt/tonvale/tonvale.html"), std::string::npos)
+      << desktop.messages[0].text;
+  desktop.messages.clear();
+  desktop.openDocumentSucceeds = true;
+  raise("help");
+  EXPECT_TRUE(desktop.messages.empty()) << "an opened help needs no word";
 }
 
 TEST_F(CommandDispatchTest, ThePlayersProgressEventShowsFlsh) {
@@ -120,8 +126,9 @@ TEST_F(CommandDispatchTest, ListCommandsReachTheList) {
   EXPECT_EQ(movie.lastSet("_root.mainData.fileString"), "/m/b.wav");
   movie.sets.clear();
   raise("userpressok");
-  EXPECT_EQ(movie.sets, (decltype(movie.sets){{"_root.mainData.fileString", "/m/b.wav"},
-                                              {"_root.mainData.newListUpdate", "1"}}));
+  EXPECT_EQ(movie.setsWithoutOutcomes(),
+            (decltype(movie.sets){{"_root.mainData.fileString", "/m/b.wav"},
+                                  {"_root.mainData.newListUpdate", "1"}}));
   raise("removeall");
   EXPECT_EQ(window.fileList().count(), 0u);
   EXPECT_EQ(movie.lastSet("_root.mainData.clearList"), "true");

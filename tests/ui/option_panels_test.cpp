@@ -27,10 +27,10 @@ TEST_F(OptionPanelsTest, TheMovieIsShownEveryValueInItsOwnTextForm) {
       {"_root.wavNormalize", "false"},
       {"_root.wavNormalizeValue", "1"},
       {"_root.mp3Preset", "0"},
-      {"_root.mp3Sampling", "0"},
+      {"_root.mp3Sampling", "7"},
       {"_root.mp3ChannelMode", "100"},
       {"_root.mp3EncoderQuality", "3"},
-      {"_root.mp3CurrentBitrate", "8"},
+      {"_root.mp3CurrentBitrate", "9"},
       {"_root.mp3PresetText", "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
       {"_root.mainToSameFolder", "True"},
       {"_root.test", "True"},
@@ -109,8 +109,10 @@ TEST_F(OptionPanelsTest, Mp3PanelStoresAllFiveAndConfiguresTheEncoder) {
   EXPECT_EQ(encoderSettings.bitrate(), 192);
   EXPECT_EQ(encoderSettings.channels(), 1);
   EXPECT_EQ(encoderSettings.furtherParameter(), 11);
-  // neither the preset text nor the slider's counter is refreshed
-  EXPECT_TRUE(movie.sets.empty());
+  // the encoder line shows what the encoder now writes; the slider's counter
+  // is not refreshed
+  EXPECT_EQ(movie.sets,
+            (Sets{{"_root.mp3PresetText", "MPEG-1 Layer III, 192 kbit/s CBR, 44100 Hz, mono"}}));
 }
 
 TEST_F(OptionPanelsTest, AnMp3ValueThatDoesNotConvertIsSkippedSilently) {
@@ -142,7 +144,7 @@ TEST_F(OptionPanelsTest, BitrateSliderShowsTheRateOfItsPositionWithoutStoringIt)
       EXPECT_EQ(desktop.messages[0].text, "Error in the frequency");
     }
   }
-  EXPECT_EQ(settings.mp3BitRateQuality, 8);
+  EXPECT_EQ(settings.mp3BitRateQuality, 9);
 }
 
 // Presets
@@ -182,8 +184,10 @@ TEST_F(OptionPanelsTest, BrowsingSetsTheFolderCancellingShowsTheCurrentOneAgain)
                               {"_root.mainOutPath", "/music/new"},
                               {"_root.browseText", "/music/new"},
                               {"_root.mainOutPath", "/music/new"}}));
-  EXPECT_EQ(desktop.folderCalls, (std::vector<std::pair<std::string, std::string>>{
-                                     {"Output Path", ""}, {"Output Path", ""}}));
+  // the picker opens where the output goes now
+  EXPECT_EQ(desktop.folderCalls,
+            (std::vector<std::pair<std::string, std::string>>{{"Output Path", "/music/old"},
+                                                              {"Output Path", "/music/new"}}));
   EXPECT_TRUE(settings.mainDecodeInSameFolder);
 }
 

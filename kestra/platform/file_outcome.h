@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tonvale {
+
+// How the last batch ended for one file of the list. `none`: the file was not
+// part of a batch yet (it was added after the last one).
+enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notReached };
+
+// The outcome of one list item in the last batch. `error` is the message the
+// user was shown for a failed or missing file, empty otherwise.
+struct FileOutcome {
+  OutcomeKind kind = OutcomeKind::none;
+  std::string source;
+  std::string output;
+  std::string error;
+};
+
+// The kind as one word or two, as a movie and a terminal name it:
+// "converted", "failed", "kept", "missing", "cancelled", "not reached"; empty
+// for none.
+[[nodiscard]] std::string_view outcomeKindText(OutcomeKind kind);
+
+// How many files of a batch ended in each way.
+struct OutcomeCounts {
+  std::size_t converted = 0;
+  std::size_t failed = 0;
+  std::size_t kept = 0;
+  std::size_t missing = 0;
+  std::size_t cancelled = 0;
+  std::size_t notReached = 0;
+
+  void add(OutcomeKind kind);
+  [[nodiscard]] std::size_t unconverted() const {
+    return failed + kept + missing + cancelled + notReached;
+  }
+};
+
+}  // namespace tonvale
