@@ -71,7 +71,9 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   TemporaryFolder folder;
   const std::string first = folder.file("first tone.wav");
   const std::string second = folder.file("second tone.wav");
-  writeToneWav(first, 44100, 2, 6 * 44100);  // six seconds
+  // Long enough that a cancel clicked at 30 % lands well before the end, even
+  // when the window handles events only once per display frame.
+  writeToneWav(first, 44100, 2, 40 * 44100);
   writeToneWav(second, 44100, 2, 3 * 44100);
   Converter converter(folder);
   MovieDriver movie = converter.movie();
