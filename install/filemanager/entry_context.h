@@ -13,7 +13,7 @@ struct EntryFolders {
 };
 
 // The base directories from XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CONFIG_DIRS
-// and HOME, with the specification's defaults. Throws RunTimeError when
+// and HOME, with the XDG base-directory defaults. Throws RunTimeError when
 // neither HOME nor the XDG variables say where the user's files go.
 [[nodiscard]] EntryFolders entryFoldersFromEnvironment();
 
