@@ -21,8 +21,13 @@ namespace {
 // much main data.
 Layer3Frame frameWithMainData(std::size_t bytes, std::uint8_t fill) {
   Layer3Frame frame;
-  frame.head = {0xFF, 0xFB, 0x90, 0x44};
-  frame.head.resize(4 + 32, 0);
+  // Sized first and filled in place: GCC 12 warns falsely about a short
+  // vector grown by resize at -O2.
+  frame.head.assign(4 + 32, 0);
+  frame.head[0] = 0xFF;
+  frame.head[1] = 0xFB;
+  frame.head[2] = 0x90;
+  frame.head[3] = 0x44;
   std::size_t bitsLeft = bytes * 8;
   for (std::size_t block = 0; block < 4; ++block) {
     // part2_3_length: 12 bits, after 20 bits of common side information and
