@@ -6,13 +6,9 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
-<<<<<<< HEAD
 RELEASE_BUILD := build-release
 
-.PHONY: all setup build build-sanitize test test-normal test-sanitize run package format clean
-=======
-.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run format clean
->>>>>>> main
+.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run package format clean
 
 all: build
 
@@ -55,8 +51,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-<<<<<<< HEAD
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
-=======
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
->>>>>>> main
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
