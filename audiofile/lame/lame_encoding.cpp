@@ -8,16 +8,24 @@
 namespace tonvale::audio::lame {
 namespace {
 
-// LAME's own bound on the output of one call (lame.h).
-std::size_t worstCaseBytes(std::size_t frames) {
-  return frames + frames / 4 + 7200;
+// LAME's bound on the output of one call (lame.h: 1.25 bytes a sample plus
+// 7200) counts samples at the output rate and holds for the bit rates of
+// 32 kHz and up. Resampling changes the count, and at the low rates the
+// highest bit rate reaches 2.5 bytes a sample (160 kbit/s at 8 kHz): a
+// buffer sized from the input alone is too small when LAME resamples upwards
+// and the call fails. The bound here holds for every rate and ratio.
+std::size_t worstCaseBytes(lame_global_flags* lame, std::size_t frames) {
+  const auto inRate = static_cast<std::size_t>(std::max(lame_get_in_samplerate(lame), 1));
+  const auto outRate = static_cast<std::size_t>(std::max(lame_get_out_samplerate(lame), 1));
+  const std::size_t outFrames = (frames * std::max(inRate, outRate) + inRate - 1) / inRate;
+  return outFrames * 5 / 2 + 7200;
 }
 
 }  // namespace
 
 int encodeFrames(lame_global_flags* lame, const float* samples, std::size_t frames, int channels,
                  std::vector<unsigned char>& encoded) {
-  encoded.resize(worstCaseBytes(frames));
+  encoded.resize(worstCaseBytes(lame, frames));
   const int size = static_cast<int>(encoded.size());
   const int count = static_cast<int>(frames);
   const int result =

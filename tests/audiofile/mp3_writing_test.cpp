@@ -84,6 +84,54 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"OddSourceRate", 5512, 2, testing::customMp3Settings(0, 32, 2), 8000, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The writer takes blocks of any length. One block of four seconds makes
+// LAME write many frames in one call: at a high output rate from a low input
+// rate (more output than input samples), and at the highest bit rate of the
+// lowest output rate (2.5 bytes for every output sample).
+struct LargeBlockCase {
+  const char* name;
+  int sourceRate;
+  int sourceChannels;
+  Mp3EncoderSettings settings;
+  int expectedRate;
+};
+
+class Mp3LargeBlock : public ::testing::TestWithParam<LargeBlockCase> {};
+
+TEST_P(Mp3LargeBlock, EncodesWhateverTheResamplingRatio) {
+  const LargeBlockCase& c = GetParam();
+  TemporaryFolder folder;
+  const std::string path = folder.file("large.mp3");
+  const int seconds = 4;
+  const auto source =
+      testing::musicLikeSamples(c.sourceRate, c.sourceChannels, c.sourceRate * seconds);
+
+  AudioFile writer;
+  writer.attachEncoderSettings(c.settings);
+  writer.createForWriting(path);
+  writer.setOutputStream(c.sourceRate, c.sourceChannels);
+  writer.writeBlock({source.data(), source.size()});
+  writer.commit();
+
+  const auto decoded = testing::readAllFrames(path);
+  EXPECT_EQ(decoded.rate, c.expectedRate);
+  EXPECT_NEAR(static_cast<double>(decoded.frames()), c.expectedRate * seconds,
+              c.expectedRate * seconds * 0.002);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResamplingRatios, Mp3LargeBlock,
+    ::testing::Values(LargeBlockCase{"Mono8000To44100", 8000, 1,
+                                     testing::customMp3Settings(44100, 320, 1), 44100},
+                      LargeBlockCase{
+                          "Mono8000To44100Stereo", 8000, 1,
+                          testing::customMp3Settings(44100, 128, 2, channel_mode::stereo), 44100},
+                      LargeBlockCase{"Stereo8000To48000", 8000, 2,
+                                     testing::customMp3Settings(48000, 320, 2), 48000},
+                      LargeBlockCase{"Stereo48000To8000AtTheTopRate", 48000, 2,
+                                     testing::customMp3Settings(8000, 160, 2), 8000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Mp3Parameters, AreUsedWhenNoSettingsAreAttachedAndAttachedSettingsWin) {
   TemporaryFolder folder;
   const auto source = testing::musicLikeSamples(44100, 2, 44100);
