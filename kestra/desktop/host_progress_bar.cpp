@@ -1,6 +1,7 @@
 #include "kestra/desktop/host_progress_bar.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <algorithm>
 
 namespace tonvale::desktop {
@@ -11,8 +12,19 @@ HostProgressBar::HostProgressBar(QQuickItem* parent) : QQuickPaintedItem(parent)
 }
 
 void HostProgressBar::setValue(float value) {
-  value_ = std::clamp(value, 0.0f, 100.0f);
-  update();
+  const float clamped = std::clamp(value, 0.0f, 100.0f);
+  // The core reports progress many times a second; a frame is drawn only
+  // when the filled part grows or shrinks by a whole device pixel.
+  const bool redraw = filledPixels(clamped) != filledPixels(value_);
+  value_ = clamped;
+  if (redraw) update();
+}
+
+int HostProgressBar::filledPixels(float value) const {
+  if (value <= 0.0f) return 0;
+  // Any progress at all shows (paint() draws at least a round cap).
+  const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+  return std::max(1, qRound(width() * ratio * static_cast<qreal>(value) / 100.0));
 }
 
 void HostProgressBar::paint(QPainter* painter) {

@@ -17,6 +17,8 @@ class HostProgressBar : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
 
  private:
+  [[nodiscard]] int filledPixels(float value) const;
+
   float value_ = 0.0f;
 };
 

@@ -4,11 +4,20 @@
 #include <QQmlContext>
 #include <QScreen>
 
+#include "kestra/desktop/scene_graph_choice.h"
 #include "kestra/settings/program_identity.h"
 
 namespace tonvale::desktop {
+namespace {
 
-MovieWindow::MovieWindow() : window_(std::make_unique<QQuickWindow>()) {
+std::unique_ptr<QQuickWindow> makeWindow() {
+  chooseSceneGraph();
+  return std::make_unique<QQuickWindow>();
+}
+
+}  // namespace
+
+MovieWindow::MovieWindow() : window_(makeWindow()) {
   engine_.setNetworkAccessManagerFactory(&networkFactory_);
   engine_.rootContext()->setContextProperty(QStringLiteral("vars"), variables_.movieView());
   engine_.rootContext()->setContextProperty(QStringLiteral("player"), &commands_);
