@@ -143,12 +143,35 @@ if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "window" == *"$ON
   # finds an output to ask about.
   "$cli" -q --save -b 128 -r 44100 --joint-stereo -o "$out" >/dev/null
   mkdir -p "$out/cli"
+  window="env KESTRA_CONVERT_AND_QUIT=1 $kestra"
+  terminal="$cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo"
   compare "window 2 min CBR 128 (kestra-cli)" \
-    "env KESTRA_CONVERT_AND_QUIT=1 $kestra $material/music-2min.wav" \
-    "$cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+    "$window $material/music-2min.wav" "$terminal $material/music-2min.wav"
+  compare "window 10 min CBR 128 (kestra-cli)" \
+    "$window $material/music-10min.wav" "$terminal $material/music-10min.wav"
   compare "window 2 min CBR 128, one core (kestra-cli)" \
-    "env KESTRA_CONVERT_AND_QUIT=1 taskset -c 0 $kestra $material/music-2min.wav" \
-    "taskset -c 0 $cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo $material/music-2min.wav"
+    "taskset -c 0 $window $material/music-2min.wav" \
+    "taskset -c 0 $terminal $material/music-2min.wav"
+  # The batch alone, from the Convert command to its end (the window's own
+  # figure, without its start-up), against the whole kestra-cli run.
+  if [[ -z "${ONLY:-}" || "window batch" == *"$ONLY"* ]]; then
+    batch=() whole=()
+    for i in $(seq "$runs"); do
+      rm -f "$out"/*.mp3 "$out"/cli/*.mp3
+      batch+=("$($window "$material/music-2min.wav" 2>&1 >/dev/null |
+        awk '/^kestra: conversion/ { print $3, $6 }')")
+      whole+=("$(timed $terminal "$material/music-2min.wav")")
+    done
+    python3 - "${batch[*]}" "${whole[*]}" <<'PY'
+import statistics, sys
+def medians(text):
+    values = [float(v) for v in text.split()]
+    return statistics.median(values[0::2]), statistics.median(values[1::2])
+(kw, kc), (tw, tc) = medians(sys.argv[1]), medians(sys.argv[2])
+label = "window batch only, 2 min (kestra-cli)"
+print(f"{label:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
+PY
+  fi
 fi
 
 if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then

@@ -1,5 +1,9 @@
 #include "audiofile/lame/lame_encoding.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 
 #include "audiofile/audio_errors.h"
@@ -21,6 +25,25 @@ std::size_t worstCaseBytes(lame_global_flags* lame, std::size_t frames) {
   return outFrames * 5 / 2 + 7200;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void zeroUpperHalves() {
+  _mm256_zeroupper();
+}
+#endif
+
+// LAME is built for plain SSE. Code that ran before it on the same thread
+// (the desktop program's toolkit) may leave the upper halves of the AVX
+// registers in use, and then every SSE instruction of the encoder pays for
+// them: the window encoded at 1.6 times the terminal's cost on one core.
+// Clearing them costs a few cycles; the instruction exists only where AVX
+// does.
+void enterLame() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool haveAvx = __builtin_cpu_supports("avx") != 0;
+  if (haveAvx) zeroUpperHalves();
+#endif
+}
+
 }  // namespace
 
 int encodeFrames(lame_global_flags* lame, const float* samples, std::size_t frames, int channels,
@@ -28,6 +51,7 @@ int encodeFrames(lame_global_flags* lame, const float* samples, std::size_t fram
   encoded.resize(worstCaseBytes(lame, frames));
   const int size = static_cast<int>(encoded.size());
   const int count = static_cast<int>(frames);
+  enterLame();
   const int result =
       channels == 1
           ? lame_encode_buffer_ieee_float(lame, samples, nullptr, count, encoded.data(), size)
@@ -38,6 +62,7 @@ int encodeFrames(lame_global_flags* lame, const float* samples, std::size_t fram
 
 int flushEncoder(lame_global_flags* lame, std::vector<unsigned char>& encoded) {
   encoded.resize(7200);
+  enterLame();
   const int result = lame_encode_flush(lame, encoded.data(), static_cast<int>(encoded.size()));
   encoded.resize(static_cast<std::size_t>(std::max(result, 0)));
   return result;
