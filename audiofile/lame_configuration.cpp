@@ -97,7 +97,7 @@ std::string customText(const Mp3EncoderSettings& settings) {
 }  // namespace
 
 LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate, int inputChannels,
-                           const std::string& target) {
+                           const std::string& target, BitReservoir reservoir) {
   LameHandle lame(lame_init());
   if (!lame) {
     throwAudioError(audio_error::encoderRefused, "The MP3 encoder could not be started.");
@@ -120,6 +120,7 @@ LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate, in
     lame_set_out_samplerate(lame.get(),
                             settings.samplingFrequency() > 0 ? wanted : outputRateFor(wanted));
   }
+  if (reservoir == BitReservoir::disabled) lame_set_disable_reservoir(lame.get(), 1);
   if (lame_init_params(lame.get()) < 0) {
     const std::string what =
         preset != nullptr ? "preset " + std::string(preset->name) : customText(settings);

@@ -14,13 +14,20 @@ struct LameCloser {
 };
 using LameHandle = std::unique_ptr<lame_global_flags, LameCloser>;
 
+// Whether the encoder may let a frame's data start in the bytes of the frames
+// before it. Without, every frame holds its own data: any frame can follow
+// any other, at some cost in quality where the audio wants more than the
+// highest bit rate.
+enum class BitReservoir { used, disabled };
+
 // A LAME encoder set up from `settings` for input of `inputRate` Hz with
 // `inputChannels` (1 or 2) channels, initialised and ready to encode. A preset
 // number found in the preset table wins over the custom values; the output
 // sampling frequency is always set, so LAME never picks one on its own.
 // Throws RunTimeError (encoderRefused) naming `target` when LAME refuses.
 [[nodiscard]] LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate,
-                                         int inputChannels, const std::string& target);
+                                         int inputChannels, const std::string& target,
+                                         BitReservoir reservoir = BitReservoir::used);
 
 // In plain words what `settings` make LAME write for that input, after LAME's
 // own adjustments: "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo".

@@ -82,6 +82,7 @@ class ParallelMp3Writer final : public AudioWriter {
 
  private:
   struct Running {
+    SegmentTask task;  // kept until joined, for a second encoding
     std::thread thread;
     EncodedSegment result;
     std::exception_ptr failure;
@@ -132,16 +133,16 @@ class ParallelMp3Writer final : public AudioWriter {
         segment == 0 ? std::move(spare_)
                      : makeLameEncoder(settings_, rate_, encoderChannels_, output_.destination());
     auto running = std::make_unique<Running>();
+    running->task = std::move(task);
     Running* slot = running.get();
-    running->thread =
-        std::thread([this, slot, task = std::move(task), encoder = std::move(encoder)]() mutable {
-          try {
-            slot->result = encodeSegment(task, std::move(encoder), encoderChannels_, cancelled_,
-                                         output_.destination());
-          } catch (...) {
-            slot->failure = std::current_exception();
-          }
-        });
+    running->thread = std::thread([this, slot, encoder = std::move(encoder)]() mutable {
+      try {
+        slot->result = encodeSegment(slot->task, std::move(encoder), encoderChannels_, cancelled_,
+                                     output_.destination());
+      } catch (...) {
+        slot->failure = std::current_exception();
+      }
+    });
     running_.push_back(std::move(running));
   }
 
@@ -153,7 +154,19 @@ class ParallelMp3Writer final : public AudioWriter {
     guard([&] {
       if (!assembler_)
         assembler_.emplace(output_, encoderDelay_, static_cast<int>(frameSamples_), onJoin_);
-      assembler_->add(std::move(oldest->result));
+      if (assembler_->add(oldest->result)) return;
+      // Audio that wants more than the highest bit rate, frame after frame:
+      // this encoder leaned on a bit reservoir the stream before it cannot
+      // offer. Its audio is encoded again with every frame holding its own
+      // data, which joins anywhere.
+      EncodedSegment alone =
+          encodeSegment(oldest->task,
+                        makeLameEncoder(settings_, rate_, encoderChannels_, output_.destination(),
+                                        BitReservoir::disabled),
+                        encoderChannels_, cancelled_, output_.destination());
+      if (!assembler_->add(alone)) {
+        throw std::runtime_error("a segment encoded without bit reservoir still does not join");
+      }
     });
   }
 

@@ -11,6 +11,39 @@ namespace {
 
 constexpr std::size_t writeSize = 1 << 16;
 
+// The reservoir after `frame` is placed on `reservoir` bytes as the packer
+// places it, raising its bit rate where it must (counted in `raises`);
+// nothing when not even the highest bit rate holds it.
+std::optional<std::size_t> placedReservoir(const Layer3Frame& frame, std::size_t reservoir,
+                                           std::size_t limit, int& raises) {
+  Layer3Header header = frame.header();
+  while (reservoir + header.frameBytes() - header.payloadOffset() < frame.mainData.size()) {
+    if (header.bitrateIndex >= 14) return std::nullopt;
+    ++header.bitrateIndex;
+    header.padded = false;
+    ++raises;
+  }
+  return static_cast<std::size_t>(reservoirAfter(
+      reservoir, header.frameBytes() - header.payloadOffset(), frame.mainData.size(), limit));
+}
+
+// How many of `next`'s frames from `join` on must be raised when the stream
+// offers `reservoir` bytes at the join; nothing when one does not fit at
+// all. Once the stream offers a frame as much as the segment's own stream
+// did, it holds every later frame as the segment's own stream did.
+std::optional<int> raisesFrom(const EncodedSegment& next, std::uint64_t join, std::size_t reservoir,
+                              std::size_t limit) {
+  int raises = 0;
+  for (std::size_t i = static_cast<std::size_t>(join - next.firstKept); i < next.frames.size();
+       ++i) {
+    if (reservoir >= next.ownReservoir[i]) return raises;
+    const auto after = placedReservoir(next.frames[i], reservoir, limit, raises);
+    if (!after) return std::nullopt;
+    reservoir = *after;
+  }
+  return raises;
+}
+
 }  // namespace
 
 StreamAssembler::StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples,
@@ -21,18 +54,20 @@ StreamAssembler::StreamAssembler(TemporaryOutput& output, int encoderDelay, int 
       onJoin_(std::move(onJoin)),
       packer_([this](const std::uint8_t* frame, std::size_t size) { writeFrame(frame, size); }) {}
 
-void StreamAssembler::add(EncodedSegment segment) {
+bool StreamAssembler::add(EncodedSegment& segment) {
   if (!held_) {
     start(segment);
     nextFrame_ = segment.firstKept;
   } else {
-    const std::uint64_t join = joinFrame(segment);
-    placeHeld(join);
-    nextFrame_ = join;
-    if (onJoin_) onJoin_(join);
+    const std::optional<std::uint64_t> join = joinFrame(segment);
+    if (!join) return false;
+    placeHeld(*join);
+    nextFrame_ = *join;
+    if (onJoin_) onJoin_(*join);
   }
   trailer_ = segment.trailer;
   held_ = std::move(segment);
+  return true;
 }
 
 void StreamAssembler::start(const EncodedSegment& first) {
@@ -46,7 +81,7 @@ void StreamAssembler::start(const EncodedSegment& first) {
   summary_.streamBytes = headerFrame_.size();
 }
 
-std::uint64_t StreamAssembler::joinFrame(const EncodedSegment& next) const {
+std::optional<std::uint64_t> StreamAssembler::joinFrame(const EncodedSegment& next) const {
   const EncodedSegment& held = *held_;
   const std::uint64_t first = std::max(nextFrame_, next.firstKept);
   const std::uint64_t last = std::min(held.endFrame(), next.endFrame() - 1);
@@ -55,18 +90,25 @@ std::uint64_t StreamAssembler::joinFrame(const EncodedSegment& next) const {
   }
   const std::size_t limit = next.frames.front().header().reservoirLimit();
   std::size_t reservoir = packer_.reservoir(limit);
+  std::optional<std::uint64_t> best;
+  int fewestRaises = 0;
   for (std::uint64_t frame = nextFrame_; frame <= last; ++frame) {
-    if (frame >= first && reservoir >= next.ownReservoir[frame - next.firstKept]) return frame;
+    if (frame >= first) {
+      if (reservoir >= next.ownReservoir[frame - next.firstKept]) return frame;
+      const std::optional<int> raises = raisesFrom(next, frame, reservoir, limit);
+      if (raises && (!best || *raises < fewestRaises)) {
+        best = frame;
+        fewestRaises = *raises;
+      }
+    }
     if (frame == held.endFrame()) break;
-    const Layer3Frame& placed = held.frames[frame - held.firstKept];
-    const Layer3Header header = placed.header();
-    const long long after = reservoirAfter(reservoir, header.frameBytes() - header.payloadOffset(),
-                                           placed.mainData.size(), limit);
-    reservoir = static_cast<std::size_t>(std::max(after, 0LL));
+    int heldRaises = 0;
+    const auto after =
+        placedReservoir(held.frames[frame - held.firstKept], reservoir, limit, heldRaises);
+    if (!after) break;  // the packer will say so when it gets there
+    reservoir = *after;
   }
-  // No frame offers enough: join in the middle and let the packer raise the
-  // bit rate where it must.
-  return first + (last - first) / 2;
+  return best;
 }
 
 void StreamAssembler::placeHeld(std::uint64_t until) {

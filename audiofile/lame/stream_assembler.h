@@ -20,21 +20,26 @@ namespace tonvale::audio::lame {
 // Neighbouring segments overlap by a few frames, each encoder having made
 // them from the same audio. The join is placed at the first of those frames
 // where the joined stream offers at least the bit reservoir the later
-// encoder's own stream did, so that every frame keeps its bit rate (the
-// packer raises one only when no such frame exists).
+// encoder's own stream did, so that every frame keeps its bit rate. Where no
+// such frame exists, at the one that needs the fewest frames raised to a
+// higher bit rate; where even the highest bit rate cannot hold the later
+// encoder's frames on the reservoir the stream offers (audio that wants more
+// than the highest bit rate, frame after frame), the segment does not join.
 class StreamAssembler {
  public:
   using JoinObserver = std::function<void(std::uint64_t frame)>;
 
   StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples, JoinObserver onJoin);
 
-  void add(EncodedSegment segment);
+  // Takes `segment` (the next in stream order) and returns true; returns
+  // false and leaves it as it was when it cannot join the stream.
+  [[nodiscard]] bool add(EncodedSegment& segment);
   // Writes the rest; `sourceFrames` is the number of sample frames encoded.
   void finish(std::uint64_t sourceFrames);
 
  private:
   void start(const EncodedSegment& first);
-  [[nodiscard]] std::uint64_t joinFrame(const EncodedSegment& next) const;
+  [[nodiscard]] std::optional<std::uint64_t> joinFrame(const EncodedSegment& next) const;
   void placeHeld(std::uint64_t until);
   void writeFrame(const std::uint8_t* frame, std::size_t size);
   void flushBuffer();

@@ -65,6 +65,33 @@ std::vector<float> noise(std::int64_t frames) {
   return samples;
 }
 
+// Tones whose vibrato sweeps them across most of the band several times a
+// second, a little noise beneath: material for which the highest VBR
+// settings want more than 320 kbit/s in frame after frame, so that every
+// frame leans on the bit reservoir and two encoders' reservoirs differ at a
+// join.
+std::vector<float> denseSweeps(std::int64_t frames) {
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<float> hiss(-0.01f, 0.01f);
+  std::vector<float> samples(static_cast<std::size_t>(frames * 2));
+  constexpr double twoPi = 2.0 * std::numbers::pi;
+  for (std::int64_t i = 0; i < frames; ++i) {
+    // Late in a long vibrato, where its swing has grown to kilohertz.
+    const double t = 160.0 + static_cast<double>(i) / rate;
+    const double left = 0.18 * std::sin(twoPi * (220 + 2 * std::sin(twoPi * 5 * t)) * t) *
+                            (0.6 + 0.4 * std::sin(twoPi * 0.25 * t)) +
+                        0.09 * std::sin(twoPi * 440.5 * t) +
+                        0.05 * std::sin(twoPi * 659 * t) * (0.5 + 0.5 * std::sin(twoPi * 0.7 * t));
+    const double right = 0.16 * std::sin(twoPi * (277 + 2 * std::sin(twoPi * 4.3 * t)) * t) *
+                             (0.6 + 0.4 * std::sin(twoPi * 0.2 * t)) +
+                         0.08 * std::sin(twoPi * 554 * t) +
+                         0.05 * std::sin(twoPi * 830 * t) * (0.5 + 0.5 * std::sin(twoPi * 0.9 * t));
+    samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(left) + hiss(generator);
+    samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(right) + hiss(generator);
+  }
+  return samples;
+}
+
 // Writes `samples` in half-second blocks, as the conversion job does; commits
 // unless told not to (the job cancelled).
 void encode(const std::string& path, const Mp3EncoderSettings& settings,
@@ -82,6 +109,7 @@ void encode(const std::string& path, const Mp3EncoderSettings& settings,
 }
 
 // Numbers of the preset table.
+constexpr int v0 = 5;
 constexpr int v2 = 7;
 constexpr int abr192 = 16;
 
@@ -168,10 +196,12 @@ ErrorPeaks errorPeaks(const std::vector<float>& source, const std::vector<float>
   return peaks;
 }
 
+enum class Material { sweep, noise, denseSweeps };
+
 struct JoinCase {
   const char* name;
   Mp3EncoderSettings settings;
-  bool noise;
+  Material material;
   double sizeTolerance;
   int constantKbps;  // 0 for ABR and VBR
 };
@@ -183,7 +213,9 @@ TEST_P(JoinedMp3, DecodesLikeTheSingleEncoderAtTheSourcesExactLength) {
   TemporaryFolder folder;
   // Six seconds and a bit: five joins, the last segment longer than the rest.
   const std::int64_t frames = 6 * rate + 777;
-  const auto source = c.noise ? noise(frames) : sweep(frames);
+  const auto source = c.material == Material::noise         ? noise(frames)
+                      : c.material == Material::denseSweeps ? denseSweeps(frames)
+                                                            : sweep(frames);
   const std::string single = folder.file("single.mp3");
   const std::string joined = folder.file("joined.mp3");
   {
@@ -197,10 +229,13 @@ TEST_P(JoinedMp3, DecodesLikeTheSingleEncoderAtTheSourcesExactLength) {
     encode(joined, c.settings, source);
   }
   // One join per segment boundary that has the few frames of audio after it
-  // that both encoders make, each among those frames.
+  // that both encoders make, each among those frames: from four before the
+  // boundary to the first after the earlier encoder's last.
   ASSERT_EQ(joins.size(), static_cast<std::size_t>((frames / frameSamples - 6) / segmentFrames));
   for (std::size_t k = 0; k < joins.size(); ++k) {
-    EXPECT_NEAR(static_cast<double>(joins[k]), static_cast<double>((k + 1) * segmentFrames), 4.0);
+    const auto boundary = static_cast<std::uint64_t>((k + 1) * segmentFrames);
+    EXPECT_GE(joins[k], boundary - 4);
+    EXPECT_LE(joins[k], boundary + 5);
   }
   const auto singleAudio = testing::readAllFrames(single);
   const auto joinedAudio = testing::readAllFrames(joined);
@@ -244,13 +279,16 @@ TEST_P(JoinedMp3, DecodesLikeTheSingleEncoderAtTheSourcesExactLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsAndMaterial, JoinedMp3,
-    ::testing::Values(
-        JoinCase{"Cbr128Sweep", testing::customMp3Settings(44100, 128, 2), false, 0.01, 128},
-        JoinCase{"Cbr128Noise", testing::customMp3Settings(44100, 128, 2), true, 0.01, 128},
-        JoinCase{"V2Sweep", presetSettings(v2), false, 0.05, 0},
-        JoinCase{"V2Noise", presetSettings(v2), true, 0.05, 0},
-        JoinCase{"Abr192Sweep", presetSettings(abr192), false, 0.05, 0},
-        JoinCase{"Abr192Noise", presetSettings(abr192), true, 0.05, 0}),
+    ::testing::Values(JoinCase{"Cbr128Sweep", testing::customMp3Settings(44100, 128, 2),
+                               Material::sweep, 0.01, 128},
+                      JoinCase{"Cbr128Noise", testing::customMp3Settings(44100, 128, 2),
+                               Material::noise, 0.01, 128},
+                      JoinCase{"V2Sweep", presetSettings(v2), Material::sweep, 0.05, 0},
+                      JoinCase{"V2Noise", presetSettings(v2), Material::noise, 0.05, 0},
+                      JoinCase{"V0DenseSweeps", presetSettings(v0), Material::denseSweeps, 0.05, 0},
+                      JoinCase{"V2DenseSweeps", presetSettings(v2), Material::denseSweeps, 0.05, 0},
+                      JoinCase{"Abr192Sweep", presetSettings(abr192), Material::sweep, 0.05, 0},
+                      JoinCase{"Abr192Noise", presetSettings(abr192), Material::noise, 0.05, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
