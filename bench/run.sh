@@ -136,7 +136,7 @@ compare "decode 10 min MP2 192k (mpg123 -w)" \
 # stored first through kestra-cli --save, then kestra converts the file named
 # on its command line as soon as it shows and ends (KESTRA_CONVERT_AND_QUIT).
 # Needs an X display with a window manager (Xvfb + openbox will do).
-if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "window" == *"$ONLY"* ) ]]; then
+if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "$ONLY" == window* ) ]]; then
   mkdir -p "$material/runtime" && chmod 700 "$material/runtime"
   export XDG_RUNTIME_DIR="$material/runtime"
   # The terminal writes into a folder of its own, so that the window never
@@ -154,24 +154,27 @@ if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "window" == *"$ON
     "taskset -c 0 $terminal $material/music-2min.wav"
   # The batch alone, from the Convert command to its end (the window's own
   # figure, without its start-up), against the whole kestra-cli run.
-  if [[ -z "${ONLY:-}" || "window batch" == *"$ONLY"* ]]; then
-    batch=() whole=()
+  batch_only() {  # label [taskset...]
+    local label=$1 batch=() whole=()
+    shift
+    [[ -n "${ONLY:-}" && "$label" != *"$ONLY"* ]] && return
     for i in $(seq "$runs"); do
       rm -f "$out"/*.mp3 "$out"/cli/*.mp3
-      batch+=("$($window "$material/music-2min.wav" 2>&1 >/dev/null |
+      batch+=("$("$@" $window "$material/music-2min.wav" 2>&1 >/dev/null |
         awk '/^kestra: conversion/ { print $3, $6 }')")
-      whole+=("$(timed $terminal "$material/music-2min.wav")")
+      whole+=("$(timed "$@" $terminal "$material/music-2min.wav")")
     done
-    python3 - "${batch[*]}" "${whole[*]}" <<'PY'
+    python3 - "$label" "${batch[*]}" "${whole[*]}" <<'PY'
 import statistics, sys
 def medians(text):
     values = [float(v) for v in text.split()]
     return statistics.median(values[0::2]), statistics.median(values[1::2])
-(kw, kc), (tw, tc) = medians(sys.argv[1]), medians(sys.argv[2])
-label = "window batch only, 2 min (kestra-cli)"
-print(f"{label:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
+(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
+print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
 PY
-  fi
+  }
+  batch_only "window batch only, 2 min (kestra-cli)" env
+  batch_only "window batch only, 2 min, one core (kestra-cli)" taskset -c 0
 fi
 
 if [[ -z "${ONLY:-}" || "$ONLY" == memory ]]; then
