@@ -19,6 +19,9 @@ DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
       // Closing the window is quitting: the options are stored, a running
       // job is given up with nothing half-written, and the process ends.
       closeRequests_(std::make_unique<CloseRequestFilter>(
+          [this] { window_.commands().fscommand(QStringLiteral("quit")); })),
+      // So is the session ending, or the terminal it was started from.
+      terminationSignals_(std::make_unique<TerminationSignals>(
           [this] { window_.commands().fscommand(QStringLiteral("quit")); })) {
   player_.setEvents(&program_->window().events());
   window_.commands().setFailureHandler([this](const RunTimeError& error) {

@@ -11,6 +11,7 @@
 #include "kestra/desktop/person.h"
 #include "kestra/desktop/qt_desktop.h"
 #include "kestra/desktop/qt_player.h"
+#include "kestra/desktop/termination_signals.h"
 #include "kestra/desktop/window_input_filter.h"
 #include "kestra/startup/main_program.h"
 #include "registry/registry_backend.h"
@@ -53,6 +54,7 @@ class DesktopProgram {
   std::unique_ptr<MainProgram> program_;
   std::unique_ptr<WindowInputFilter> input_;
   std::unique_ptr<CloseRequestFilter> closeRequests_;
+  std::unique_ptr<TerminationSignals> terminationSignals_;
 };
 
 }  // namespace tonvale::desktop

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -312,10 +313,14 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
 }
 
-// Starts a long batch after changing an option in the movie, and asks the
-// window system to close the window while the file is half converted.
-void closeTheWindowDuringABatch(const std::string& hivePath, const std::string& lockPath,
-                                const std::string& source) {
+// How the user or the system ends the program in the middle of a batch.
+enum class Ending { closeRequest, sigterm, sighup, sigint };
+
+// Starts a long batch after changing an option in the movie, and ends the
+// program while the file is half converted: the window system closes the
+// window, or a signal arrives.
+void endDuringABatch(Ending ending, const std::string& hivePath, const std::string& lockPath,
+                     const std::string& source) {
   ScriptedPerson person;
   DesktopProgram program(person, movieFolder, hivePath, lockPath);
   program.start({source});
@@ -327,27 +332,43 @@ void closeTheWindowDuringABatch(const std::string& hivePath, const std::string& 
   player.setVariable("_root.mp3CurrentBitrate", "12");
   program.window().commands().fscommand(QStringLiteral("mp3optionupdated"));
 
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
+  QTimer ender;
+  QObject::connect(&ender, &QTimer::timeout, [&] {
     const std::string percent = player.getVariable("_root.currFPV");
     if (percent.empty() || percent == "0" || percent == "100") return;
-    closer.stop();
-    // The same path a window manager's close request takes.
-    program.window().window().close();
-    fail("the program went on after the window was closed");
+    ender.stop();
+    switch (ending) {
+      case Ending::closeRequest:
+        // The same path a window manager's close request takes.
+        program.window().window().close();
+        fail("the program went on after the window was closed");
+      case Ending::sigterm:
+        std::raise(SIGTERM);
+        break;
+      case Ending::sighup:
+        std::raise(SIGHUP);
+        break;
+      case Ending::sigint:
+        std::raise(SIGINT);
+        break;
+    }
+    // A signal is handled from the event loop, at the batch's next yield.
   });
-  closer.start(5);
+  ender.start(5);
   program.window().commands().fscommand(QStringLiteral("startconversion"));
-  fail("the batch ended before the window was closed");
+  fail("the batch ended before the program was told to end");
 }
 
-TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLeavesNoOutput) {
+class EndingDuringABatchDeathTest : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(EndingDuringABatchDeathTest, QuitsStoresTheOptionsAndLeavesNoOutput) {
   TemporaryFolder made;
   const std::string folder = sharedFolder(made);
   const std::string source = folder + "/long.wav";
   if (!std::filesystem::exists(source)) writeToneWav(source, 44100, 2, 44100 * 30);
-  EXPECT_EXIT(closeTheWindowDuringABatch(folder + "/registry.reg", folder + "/kestra.lock", source),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      endDuringABatch(GetParam(), folder + "/registry.reg", folder + "/kestra.lock", source),
+      ::testing::ExitedWithCode(0), "");
   unsetenv("TONVALE_TEST_SHARED_FOLDER");
 
   std::set<std::string> names;
@@ -365,6 +386,23 @@ TEST(ConverterDeathTest, ClosingTheWindowDuringABatchQuitsStoresTheOptionsAndLea
   EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(CloseRequestAndSignals, EndingDuringABatchDeathTest,
+                         ::testing::Values(Ending::closeRequest, Ending::sigterm, Ending::sighup,
+                                           Ending::sigint),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Ending::closeRequest:
+                               return std::string("CloseRequest");
+                             case Ending::sigterm:
+                               return std::string("Sigterm");
+                             case Ending::sighup:
+                               return std::string("Sighup");
+                             case Ending::sigint:
+                               return std::string("Sigint");
+                           }
+                           return std::string("Unknown");
+                         });
 
 // Tells the parent of a death test every message the program shows, past
 // the file size limit that stands for a full disk.
