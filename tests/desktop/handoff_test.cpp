@@ -117,10 +117,13 @@ TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     const std::string percent = running.program.player().getVariable("_root._root.currFPV");
-    if (kestra.state() == QProcess::NotRunning && kestra.exitCode() == 0 && !percent.empty() &&
-        std::stoi(percent) >= 1 && running.listed().size() == 1) {
-      kestra.start(KESTRA_PROGRAM, argumentsOf({later}));
-    }
+    if (percent.empty() || std::stoi(percent) < 1) return;
+    sampler.stop();
+    // Inside one of the batch's yields: the batch stands still while the
+    // later start hands its file over (the running copy answers from the
+    // events handled here), however fast the machine converts.
+    kestra.start(KESTRA_PROGRAM, argumentsOf({later}));
+    waitUntil([&] { return kestra.state() == QProcess::NotRunning; });
   });
   sampler.start(0);
   ASSERT_TRUE(movie.click("convertButton"));
