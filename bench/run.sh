@@ -72,6 +72,18 @@ timed() {  # command... ; prints "wall cpu"
   fi
   awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$out/time.txt"
 }
+# One line of the table: the medians of "wall cpu" pairs for ours and the
+# other, and their ratios.
+print_row() {  # label "ours: wall cpu ..." "other: wall cpu ..."
+  python3 - "$1" "$2" "$3" <<'PY'
+import statistics, sys
+def medians(text):
+    values = [float(v) for v in text.split()]
+    return statistics.median(values[0::2]), statistics.median(values[1::2])
+(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
+print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
+PY
+}
 compare() {  # label kestra-command tool-command
   # ONLY=decode (for instance) runs just the jobs whose label holds that word.
   [[ -n "${ONLY:-}" && "$1" != *"$ONLY"* ]] && return
@@ -86,14 +98,7 @@ compare() {  # label kestra-command tool-command
       t_times+=("$(timed $3)"); k_times+=("$(timed $2)")
     fi
   done
-  python3 - "$1" "${k_times[*]}" "${t_times[*]}" <<'PY'
-import statistics, sys
-def medians(text):
-    values = [float(v) for v in text.split()]
-    return statistics.median(values[0::2]), statistics.median(values[1::2])
-(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
-print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
-PY
+  print_row "$1" "${k_times[*]}" "${t_times[*]}"
 }
 
 peak_kib() {  # command...
@@ -164,14 +169,7 @@ if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "$ONLY" == window
         awk '/^kestra: conversion/ { print $3, $6 }')")
       whole+=("$(timed "$@" $terminal "$material/music-2min.wav")")
     done
-    python3 - "$label" "${batch[*]}" "${whole[*]}" <<'PY'
-import statistics, sys
-def medians(text):
-    values = [float(v) for v in text.split()]
-    return statistics.median(values[0::2]), statistics.median(values[1::2])
-(kw, kc), (tw, tc) = medians(sys.argv[2]), medians(sys.argv[3])
-print(f"{sys.argv[1]:<44} {kw:7.2f} {tw:7.2f} {kw / tw:6.3f}   {kc:7.2f} {tc:7.2f} {kc / tc:6.3f}")
-PY
+    print_row "$label" "${batch[*]}" "${whole[*]}"
   }
   batch_only "window batch only, 2 min (kestra-cli)" env
   batch_only "window batch only, 2 min, one core (kestra-cli)" taskset -c 0

@@ -9,18 +9,29 @@ std::size_t Layer3Packer::reservoir(std::size_t limit) const {
   return static_cast<std::size_t>(std::min<std::uint64_t>(payloadEnd_ - dataEnd_, limit));
 }
 
+std::optional<Layer3Header> headerHolding(Layer3Header header, std::size_t reservoir,
+                                          std::size_t mainData) {
+  while (reservoir + header.frameBytes() - header.payloadOffset() < mainData) {
+    if (header.bitrateIndex >= 14) return std::nullopt;
+    ++header.bitrateIndex;
+    header.padded = false;
+  }
+  return header;
+}
+
 void Layer3Packer::place(Layer3Frame frame) {
-  Layer3Header header = frame.header();
-  const std::size_t limit = header.reservoirLimit();
+  const Layer3Header own = frame.header();
+  const std::size_t limit = own.reservoirLimit();
   const std::size_t available = reservoir(limit);
-  const std::size_t headBytes = header.payloadOffset();
-  while (available + header.frameBytes() - headBytes < frame.mainData.size()) {
-    if (header.bitrateIndex >= 14) {
-      throw std::runtime_error("a frame's main data does not fit even at the highest bit rate");
-    }
-    setBitrateIndex(frame.head.data(), header.bitrateIndex + 1);
-    header = frame.header();
-    ++raisedFrames_;
+  const std::size_t headBytes = own.payloadOffset();
+  const std::optional<Layer3Header> fitting = headerHolding(own, available, frame.mainData.size());
+  if (!fitting) {
+    throw std::runtime_error("a frame's main data does not fit even at the highest bit rate");
+  }
+  const Layer3Header header = *fitting;
+  if (header.bitrateIndex != own.bitrateIndex) {
+    setBitrateIndex(frame.head.data(), header.bitrateIndex);
+    raisedFrames_ += static_cast<std::uint64_t>(header.bitrateIndex - own.bitrateIndex);
   }
   // Reservoir beyond what main_data_begin can reach is filled with zeros.
   const std::uint64_t start = payloadEnd_ - available;

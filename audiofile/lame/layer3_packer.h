@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "audiofile/lame/layer3_frame.h"
@@ -19,6 +20,12 @@ namespace tonvale::audio::lame {
       static_cast<long long>(reservoir + payload) - static_cast<long long>(mainData);
   return left < 0 ? left : std::min(left, static_cast<long long>(limit));
 }
+
+// `header` at the lowest bit rate, from its own up, at which a frame with
+// `mainData` bytes of its own fits on `reservoir` bytes (raised headers carry
+// no padding); nothing when not even the highest does.
+[[nodiscard]] std::optional<Layer3Header> headerHolding(Layer3Header header, std::size_t reservoir,
+                                                        std::size_t mainData);
 
 // Writes Layer III frames taken apart by Layer3FrameSplitter as one stream:
 // each frame's main data starts as early as the bit reservoir allows, right

@@ -16,15 +16,12 @@ constexpr std::size_t writeSize = 1 << 16;
 // nothing when not even the highest bit rate holds it.
 std::optional<std::size_t> placedReservoir(const Layer3Frame& frame, std::size_t reservoir,
                                            std::size_t limit, int& raises) {
-  Layer3Header header = frame.header();
-  while (reservoir + header.frameBytes() - header.payloadOffset() < frame.mainData.size()) {
-    if (header.bitrateIndex >= 14) return std::nullopt;
-    ++header.bitrateIndex;
-    header.padded = false;
-    ++raises;
-  }
+  const Layer3Header own = frame.header();
+  const std::optional<Layer3Header> header = headerHolding(own, reservoir, frame.mainData.size());
+  if (!header) return std::nullopt;
+  raises += header->bitrateIndex - own.bitrateIndex;
   return static_cast<std::size_t>(reservoirAfter(
-      reservoir, header.frameBytes() - header.payloadOffset(), frame.mainData.size(), limit));
+      reservoir, header->frameBytes() - header->payloadOffset(), frame.mainData.size(), limit));
 }
 
 // How many of `next`'s frames from `join` on must be raised when the stream
