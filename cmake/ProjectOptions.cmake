@@ -1,5 +1,17 @@
 # Compiler settings of our own targets, and the helpers that declare them.
 
+# Compile through ccache when it is installed. Paths are taken relative to the
+# source folder, so every clone and worktree of the project shares one cache
+# and a build after another clone's build is quick.
+option(TONVALE_CCACHE "Compile through ccache when it is installed" ON)
+find_program(TONVALE_CCACHE_PROGRAM ccache)
+if(TONVALE_CCACHE AND TONVALE_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+               ${TONVALE_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 # Warnings are errors in the project's own builds (the presets switch this
 # on); a packager's build with another compiler must not fail on a warning.
 add_library(tonvale_options INTERFACE)

@@ -11,6 +11,8 @@ set -euo pipefail
 packages=(
   # build and test
   build-essential cmake pkg-config googletest libgtest-dev clang-format
+  # a compiler cache, so that a build after an earlier one is quick
+  ccache
   # codecs
   libsndfile1-dev libmp3lame-dev libmpg123-dev libsoxr-dev
   # terminal front end
