@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/registry/sandbox_fixture.h"
 
 namespace tonvale::registry {
 namespace {
 
 const std::string settingsKey = "HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion\\Settings";
 
-class CustomRegistryTest : public ::testing::Test, public RegistryFixture {};
+class CustomRegistryTest : public ::testing::Test, public SandboxFixture {};
 
 TEST_F(CustomRegistryTest, WrittenTextReadsBackInBothPrograms) {
   kestra().createKey(settingsKey);
@@ -70,7 +70,7 @@ TEST_F(CustomRegistryTest, UnknownRootReadsEmptyAndChangesNothing) {
   install().deleteKey(unknown);
   EXPECT_EQ(install().deleteValue(unknown, "v"), "Error");
   EXPECT_TRUE(notices().empty());
-  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+  EXPECT_TRUE(untouched());
 }
 
 TEST_F(CustomRegistryTest, EmptyValueNameIsTheKeysDefaultValue) {
@@ -91,7 +91,7 @@ TEST_F(CustomRegistryTest, RootAloneAddressesTheRootKey) {
 TEST_F(CustomRegistryTest, SetValueDoesNotCreateTheKey) {
   kestra().setValue(settingsKey, "v", "lost");
   EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "absent");
-  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+  EXPECT_TRUE(untouched());
   kestra().createKey(settingsKey);
   kestra().setValue(settingsKey, "v", "kept");
   EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "kept");
@@ -161,12 +161,12 @@ TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
 
 // A value the module did not write may lack a terminator and be shorter than
 // the buffer: kestra keeps the blanks that filled the buffer, install the
-// bytes the query returned. A hand-edited hex(0) value is one.
+// bytes the query returned. Another program's value of no type is one.
 TEST_F(CustomRegistryTest, UnterminatedShortValue) {
-  writeHive(
-      "Windows Registry Editor Version 5.00\n\n"
-      "[HKEY_CURRENT_USER\\Raw]\n"
-      "\"v\"=hex(0):61,62,63\n\n");
+  KeyHandle key = noRoot;
+  ASSERT_EQ(backend().createKey(currentUser, "Raw", key), success);
+  ASSERT_EQ(backend().setValue(key, "v", 0, "abc", 3), success);  // REG_NONE
+  EXPECT_EQ(backend().closeKey(key), success);
   EXPECT_EQ(kestra().readValue("HKEY_CURRENT_USER\\Raw", "v", "fallback"),
             "abc" + std::string(511, ' '));
   EXPECT_EQ(install().readValue("HKEY_CURRENT_USER\\Raw", "v"), "abc");

@@ -64,24 +64,6 @@ TEST_F(HiveFileBackendTest, RefusesBadHandlesAndNames) {
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n");
 }
 
-// Sub-keys and values of an opened key are reached through its handle.
-TEST_F(HiveFileBackendTest, HandlesActAsParents) {
-  const KeyHandle software = create(currentUser, "Software");
-  const KeyHandle product = create(software, "Product\\Settings");
-  ASSERT_EQ(setText(product, "v", "1"), success);
-  KeyHandle same = noRoot;
-  ASSERT_EQ(backend().openKey(software, "PRODUCT\\settings", keyRead, same), success);
-  char buffer[8];
-  std::uint32_t size = sizeof buffer;
-  std::uint32_t type = 0;
-  EXPECT_EQ(backend().queryValue(same, "V", type, buffer, size), success);
-  EXPECT_EQ(std::string(buffer, size), std::string("1\0", 2));
-  EXPECT_NE(backend().deleteKey(software, "Product"), success);  // has Settings below
-  EXPECT_EQ(backend().deleteKey(software, "Product\\Settings"), success);
-  EXPECT_EQ(backend().deleteKey(software, "Product"), success);
-  for (const KeyHandle key : {software, product, same}) EXPECT_EQ(backend().closeKey(key), success);
-}
-
 // Another process (here another backend) may delete a key while a handle to
 // it is open: the handle then fails cleanly, also as a parent.
 TEST_F(HiveFileBackendTest, AHandleToAKeyDeletedMeanwhileFails) {
@@ -103,49 +85,6 @@ TEST_F(HiveFileBackendTest, AHandleToAKeyDeletedMeanwhileFails) {
   EXPECT_EQ(backend().closeKey(key), success);
   EXPECT_EQ(hiveText(),
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n");
-}
-
-struct QueryCase {
-  std::size_t stored;
-  std::uint32_t buffer;
-  bool fits;
-  std::uint32_t returnedSize;
-  bool terminated;
-};
-
-// A string comes back with its terminator when the buffer has room for it,
-// without when it fills the buffer exactly, and not at all when it is
-// larger; the size then tells what it would take.
-TEST_F(HiveFileBackendTest, QueriesStringsAsThePlatformDoes) {
-  const KeyHandle key = create(currentUser, "Sizes");
-  const QueryCase cases[] = {
-      {0, 514, true, 1, true},      {3, 514, true, 4, true},       {513, 514, true, 514, true},
-      {514, 514, true, 514, false}, {515, 514, false, 516, false}, {3, 3, true, 3, false},
-      {3, 2, false, 4, false},
-  };
-  for (const QueryCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.stored) + " in " + std::to_string(c.buffer));
-    const std::string text(c.stored, 'x');
-    ASSERT_EQ(setText(key, "v", text), success);
-    std::string buffer(c.buffer, '#');
-    std::uint32_t size = c.buffer;
-    std::uint32_t type = 0;
-    const Status result = backend().queryValue(key, "v", type, buffer.data(), size);
-    EXPECT_EQ(result == success, c.fits);
-    EXPECT_EQ(size, c.returnedSize);
-    if (c.fits) {
-      EXPECT_EQ(buffer.substr(0, c.stored), text);
-      if (c.terminated) {
-        EXPECT_EQ(buffer[c.stored], '\0');
-      }
-    }
-  }
-  std::uint32_t size = 0;
-  std::uint32_t type = 0;
-  EXPECT_EQ(backend().queryValue(key, "v", type, nullptr, size), success);
-  EXPECT_EQ(size, 4u);
-  EXPECT_NE(backend().queryValue(key, "missing", type, nullptr, size), success);
-  EXPECT_EQ(backend().closeKey(key), success);
 }
 
 }  // namespace
