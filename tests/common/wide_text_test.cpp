@@ -28,7 +28,9 @@ TEST(WideText, CrossesBetweenUtf8AndUtf16) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(toWide(c.utf8), c.utf16);
-    if (c.utf16) EXPECT_EQ(toUtf8(*c.utf16), c.utf8);
+    if (c.utf16) {
+      EXPECT_EQ(toUtf8(*c.utf16), c.utf8);
+    }
   }
 }
 

@@ -19,24 +19,6 @@ TEST_F(CustomRegistryTest, WrittenTextReadsBackInBothPrograms) {
   EXPECT_TRUE(notices().empty());
 }
 
-// The size handed over is the number of characters: the stored data is the
-// three letters alone, which the backend reports as four bytes with the
-// terminator it adds on reading.
-TEST_F(CustomRegistryTest, SetValueStoresTheCharactersWithoutATerminator) {
-  install().createKey(settingsKey);
-  install().setValue(settingsKey, "v", "abc");
-  KeyHandle key = noRoot;
-  ASSERT_EQ(backend().openKey(localMachine, "Software\\TonvaleConversion\\Settings", keyRead, key),
-            success);
-  char buffer[3];
-  std::uint32_t size = sizeof buffer;
-  std::uint32_t type = 0;
-  EXPECT_EQ(backend().queryValue(key, "v", type, buffer, size), success);
-  EXPECT_EQ(std::string(buffer, size), "abc");
-  EXPECT_EQ(type, typeString);
-  EXPECT_EQ(backend().closeKey(key), success);
-}
-
 TEST_F(CustomRegistryTest, FailedReadGivesErrorInInstallAndTheDefaultInKestra) {
   install().createKey(settingsKey);
   const struct {
@@ -138,17 +120,17 @@ TEST_F(CustomRegistryTest, DeleteValueTellsOnlyWhetherTheKeyOpened) {
 }
 
 // The module reads through a 514-byte buffer: a value that leaves room for
-// the terminator reads as it is, one that fills the buffer exactly comes back
-// without a terminator (and whole). A larger one cannot be read by install;
+// the terminator reads as it is. A larger one cannot be read by install;
 // kestra reads it whole, since an output folder on Linux may be 4096 bytes
-// long.
+// long. One that fills the buffer exactly depends on whether the storage
+// keeps a terminator: see the hive's and the Windows registry's own tests.
 TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
   install().createKey(settingsKey);
   const struct {
     std::size_t length;
     bool readableByInstall;
-  } cases[] = {{0, true},    {1, true},    {513, true},   {514, true},
-               {515, false}, {600, false}, {4000, false}, {4097, false}};
+  } cases[] = {{0, true},    {1, true},     {513, true},  {515, false},
+               {600, false}, {4000, false}, {4097, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     const std::string text(c.length, 'x');

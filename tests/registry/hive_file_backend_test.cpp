@@ -8,6 +8,8 @@
 namespace tonvale::registry {
 namespace {
 
+const std::string settingsKey = "HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion\\Settings";
+
 class HiveFileBackendTest : public ::testing::Test, public RegistryFixture {
  protected:
   KeyHandle create(KeyHandle parent, const std::string& subKey) {
@@ -62,6 +64,54 @@ TEST_F(HiveFileBackendTest, RefusesBadHandlesAndNames) {
   EXPECT_NE(setText(software, "v", "x"), success);
   EXPECT_EQ(hiveText(),
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n");
+}
+
+// The hive keeps a string as the bytes it was given, without a terminator,
+// and hands it out as the platform's query does for such data: with the
+// terminator when the buffer has room, without when it fills the buffer
+// exactly.
+TEST_F(HiveFileBackendTest, AStringWithoutTerminatorMayFillTheBufferExactly) {
+  const KeyHandle key = create(currentUser, "Sizes");
+  for (const std::size_t length : {514u, 3u}) {
+    SCOPED_TRACE(length);
+    const std::string text(length, 'x');
+    ASSERT_EQ(setText(key, "v", text), success);
+    std::string buffer(length, '#');
+    std::uint32_t size = static_cast<std::uint32_t>(length);
+    std::uint32_t type = 0;
+    EXPECT_EQ(backend().queryValue(key, "v", type, buffer.data(), size), success);
+    EXPECT_EQ(size, length);
+    EXPECT_EQ(buffer, text);
+  }
+  EXPECT_EQ(backend().closeKey(key), success);
+}
+
+// The size handed over is the number of characters: the stored data is the
+// three letters alone, which the backend reports as four bytes with the
+// terminator it adds on reading.
+TEST_F(HiveFileBackendTest, SetValueStoresTheCharactersWithoutATerminator) {
+  install().createKey(settingsKey);
+  install().setValue(settingsKey, "v", "abc");
+  KeyHandle key = noRoot;
+  ASSERT_EQ(backend().openKey(localMachine, "Software\\TonvaleConversion\\Settings", keyRead, key),
+            success);
+  char buffer[3];
+  std::uint32_t size = sizeof buffer;
+  std::uint32_t type = 0;
+  EXPECT_EQ(backend().queryValue(key, "v", type, buffer, size), success);
+  EXPECT_EQ(std::string(buffer, size), "abc");
+  EXPECT_EQ(type, typeString);
+  EXPECT_EQ(backend().closeKey(key), success);
+}
+
+// So a value that fills the module's 514-byte buffer exactly reads whole in
+// both programs.
+TEST_F(HiveFileBackendTest, AValueFillingTheReadBufferReadsWhole) {
+  install().createKey(settingsKey);
+  const std::string text(514, 'x');
+  install().setValue(settingsKey, "v", text);
+  EXPECT_EQ(install().readValue(settingsKey, "v"), text);
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "fallback"), text);
 }
 
 // Another process (here another backend) may delete a key while a handle to

@@ -49,14 +49,14 @@ struct QueryCase {
 };
 
 // A string comes back with its terminator when the buffer has room for it,
-// without when it fills the buffer exactly, and not at all when it is
-// larger; the size then tells what it would take.
+// and not at all when it is larger; the size then tells what it would take.
+// A string exactly as long as the buffer is the storage's own matter: see
+// the hive's and the Windows registry's tests.
 TEST_F(RegistryBackendTest, QueriesStringsAsThePlatformDoes) {
   const KeyHandle key = create(currentUser, "Sizes");
   const QueryCase cases[] = {
-      {0, 514, true, 1, true},      {3, 514, true, 4, true},       {513, 514, true, 514, true},
-      {514, 514, true, 514, false}, {515, 514, false, 516, false}, {3, 3, true, 3, false},
-      {3, 2, false, 4, false},
+      {0, 514, true, 1, true},       {3, 514, true, 4, true}, {513, 514, true, 514, true},
+      {515, 514, false, 516, false}, {3, 2, false, 4, false},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " in " + std::to_string(c.buffer));

@@ -31,16 +31,44 @@ class WindowsRegistryTest : public ::testing::Test, public SandboxFixture {
   }
 };
 
-// The data is UTF-16 text of REG_SZ, exactly the characters given and no
-// terminator, so that the registry editor and other programs read it.
-TEST_F(WindowsRegistryTest, StoresTextAsUtf16WithoutATerminator) {
+// The data is UTF-16 text of REG_SZ, so that the registry editor and other
+// programs read the same letters.
+TEST_F(WindowsRegistryTest, StoresTextAsUtf16) {
   kestra().createKey(settingsKey);
   kestra().setValue(settingsKey, "mainDecodePath", "C:\\Musik\\T\u00f6ne \u20ac");
   DWORD type = REG_NONE;
   DWORD bytes = 0;
-  EXPECT_EQ(storedText(L"mainDecodePath", type, bytes), L"C:\\Musik\\T\u00f6ne \u20ac");
+  EXPECT_EQ(storedText(L"mainDecodePath", type, bytes).c_str(),
+            std::wstring(L"C:\\Musik\\T\u00f6ne \u20ac"));
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-  EXPECT_EQ(bytes, 14 * sizeof(wchar_t));
+}
+
+// The module hands over the characters alone, but the registry completes the
+// terminator the caller left out (Windows NT does, and Wine with it), unlike
+// the hive file. So a string as long as the buffer does not fit, and the
+// installer, which keeps the 514-byte limit, reads a 514-byte value as a
+// failure; the converter reads it whole.
+TEST_F(WindowsRegistryTest, TheRegistryCompletesTheTerminator) {
+  kestra().createKey(settingsKey);
+  kestra().setValue(settingsKey, "v", "abc");
+  DWORD type = REG_NONE;
+  DWORD bytes = 0;
+  EXPECT_EQ(storedText(L"v", type, bytes), std::wstring(L"abc\0", 4));
+
+  KeyHandle key = noRoot;
+  ASSERT_EQ(backend().openKey(localMachine, "Software\\TonvaleConversion\\Settings", keyRead, key),
+            success);
+  char buffer[3];
+  std::uint32_t size = sizeof buffer;
+  std::uint32_t stored = 0;
+  EXPECT_EQ(backend().queryValue(key, "v", stored, buffer, size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(backend().closeKey(key), success);
+
+  const std::string text(514, 'x');
+  kestra().setValue(settingsKey, "v", text);
+  EXPECT_EQ(install().readValue(settingsKey, "v"), "Error");
+  EXPECT_EQ(kestra().readValue(settingsKey, "v", "fallback"), text);
 }
 
 // A value another program stored, with its terminator as most do, reads
