@@ -83,13 +83,21 @@ EntryReport installEntries(const EntryContext& context, const ToolRunner& runToo
   attempt(report, [&] { checkProgramPath(context.kestraPath); });
   if (!report.problems.empty()) return report;
 
+  const std::string mimePackage = mimePackageFile(context.folders).path;
+  bool mimeChanged = false;
   for (const EntryFile& file : separateFiles(context)) {
     attempt(report, [&] {
+      bool changed = false;
       if (!file.wanted) {
-        (void)removeEntryFile(file.path);
-      } else if (writeEntryFile(file) == WriteOutcome::someoneElses) {
-        report.notes.push_back(file.path + " was written by someone else and was left as it is.");
+        changed = removeEntryFile(file.path);
+      } else {
+        const WriteOutcome outcome = writeEntryFile(file);
+        if (outcome == WriteOutcome::someoneElses) {
+          report.notes.push_back(file.path + " was written by someone else and was left as it is.");
+        }
+        changed = outcome == WriteOutcome::written;
       }
+      if (changed && file.path == mimePackage) mimeChanged = true;
     });
   }
   // While a package provides Thunar's entry in "Send To", a custom action of
@@ -100,7 +108,7 @@ EntryReport installEntries(const EntryContext& context, const ToolRunner& runToo
         thunarShared ? removeThunarAction(context.folders) : installThunarAction(context);
     if (changed) report.notes.push_back(thunarRestartNote);
   });
-  rebuildMimeDatabase(context.folders, runTool, report);
+  if (mimeChanged) rebuildMimeDatabase(context.folders, runTool, report);
   rebuildDesktopDatabase(context.folders, runTool);
   return report;
 }

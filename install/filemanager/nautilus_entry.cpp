@@ -39,7 +39,7 @@ std::string pythonExtension(const std::string& kestraPath) {
   return markerComment("#") +
          "import os\n"
          "\n"
-         "from gi.repository import GLib, GObject, Nautilus\n"
+         "from gi.repository import Gio, GObject, Nautilus\n"
          "\n"
          "KESTRA = os.fsdecode(" +
          pythonBytesLiteral(kestraPath) +
@@ -71,8 +71,8 @@ std::string pythonExtension(const std::string& kestraPath) {
          "        return [item]\n"
          "\n"
          "    def _convert(self, _item, paths):\n"
-         "        # One argument per file, no shell; GLib reaps the child.\n"
-         "        GLib.spawn_async([KESTRA] + paths)\n";
+         "        # One argument per file, no shell; Gio reaps the child.\n"
+         "        Gio.Subprocess.new([KESTRA] + paths, Gio.SubprocessFlags.NONE)\n";
 }
 
 }  // namespace
