@@ -4,8 +4,8 @@
 # the real file manager under Xvfb and openbox, run as an ordinary user with
 # a fresh home (made with useradd when missing). An MP3 and a WAV file are
 # selected and right-clicked; the pictures go to docs/screenshots/
-# thunar-send-to.png and nautilus-convert-to.png. The script then chooses
-# the entry in Nautilus and checks that kestra got both absolute paths.
+# thunar-send-to.png and nautilus-convert-to.png (look at them: the entry is
+# found by its place in the menu).
 # Needs the package (apt-get install ./build-release/package/tonvale_*.deb),
 # thunar, nautilus, python3-nautilus, xvfb, openbox, xdotool, imagemagick
 # and dbus-x11; run as root, since it makes the user.
@@ -82,6 +82,6 @@ run nautilus "$scratch/Music" >/dev/null 2>&1 & pids+=($!)
 w=$(window_named '^Music$'); sleep 3
 place_and_select "$w"
 xdotool mousemove 390 190 click 3; sleep 2
-xdotool mousemove 450 476; sleep 1
+xdotool mousemove 450 585; sleep 1
 shoot "$repo/docs/screenshots/nautilus-convert-to.png"
 run nautilus -q || true
