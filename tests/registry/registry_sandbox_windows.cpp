@@ -27,8 +27,6 @@ const std::array<Root, 5> sandboxedRoots{{
     {HKEY_CURRENT_CONFIG, L"HKEY_CURRENT_CONFIG"},
 }};
 
-const std::wstring sandboxesKey = L"Software\\TonvaleTests";
-
 [[noreturn]] void fail(const char* what, LSTATUS status) {
   std::fprintf(stderr, "registry sandbox: %s failed with %ld\n", what, status);
   std::abort();
@@ -41,8 +39,14 @@ class WindowsSandbox final : public RegistrySandbox {
   WindowsSandbox() {
     if (active) fail("a second sandbox in one process", ERROR_BUSY);
     static unsigned serial = 0;
-    base_ = sandboxesKey + L"\\" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+    // A key of its own right below Software, which stays: a parent shared
+    // with the sandboxes of tests running at the same time could be deleted
+    // by one of them while another creates its keys below it.
+    base_ = L"Software\\TonvaleTest-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
             std::to_wstring(++serial);
+    // A key of that name can only be left by a process that died with the
+    // same number; it goes first.
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
     // All keys first, under the real HKEY_CURRENT_USER, which is itself
     // turned aside below.
     for (std::size_t i = 0; i < sandboxedRoots.size(); ++i) {
@@ -70,7 +74,6 @@ class WindowsSandbox final : public RegistrySandbox {
     }
     active = false;
     ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, sandboxesKey.c_str());  // when no other sandbox is left
   }
 
   WindowsSandbox(const WindowsSandbox&) = delete;
