@@ -27,3 +27,5 @@ add_subdirectory(install)
 add_subdirectory(tests/common)
 add_subdirectory(tests/registry)
 add_subdirectory(tests/install)
+# The setup program, tonvale-setup-<version>.exe, and its test.
+add_subdirectory(packaging/nsis)
