@@ -175,9 +175,7 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
             FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
-  context.job = {sourcePath, outputPath};
   outcome.output = outputPath;
-  if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
     outcome.kind = OutcomeKind::missing;

@@ -96,7 +96,7 @@ void MainWindow::dragWindow() {
 
 FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
   ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
-                            *audio_.write,    batch_,           driver_,   job_};
+                            *audio_.write,    batch_,           driver_};
   return convertFile(format, path, context);
 }
 

@@ -75,7 +75,6 @@ class MainWindow {
   FileList list_;
   AudioObjects audio_;
   BatchState batch_;
-  JobState job_;
   bool settingsStored_ = true;
 
   FileListPanel listPanel_;

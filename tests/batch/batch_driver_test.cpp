@@ -11,6 +11,7 @@
 
 #include "common/run_time_error.h"
 #include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/mp3_settings.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
@@ -36,15 +37,17 @@ constexpr std::int64_t framesPerBlock = 22050;
 // WAV sources into a folder of its own, and each becomes an MP3 beside it.
 class BatchDriverTest : public ::testing::Test {
  protected:
+  BatchDriverTest() { applyMp3Settings(settings, encoderSettings, audioWrite, desktop); }
+
   testing::TemporaryFolder folder;
   FileList list;
   ScriptedMovie movie;
   ScriptedDesktop desktop;
   Settings settings;
+  audio::Mp3EncoderSettings encoderSettings;
   audio::AudioFile audioRead;
   audio::AudioFile audioWrite;
   BatchState batch{.isIdle = true, .convertIndex = 0};
-  JobState job;
   FileListPanel panel{list, movie, desktop};
   Runs runs;
   std::function<void()> onJobStart;
@@ -57,7 +60,7 @@ class BatchDriverTest : public ::testing::Test {
                        runs.emplace_back(path, std::string(format.extension));
                        if (onJobStart) onJobStart();
                        ConversionContext context{desktop,    desktop, settings, audioRead,
-                                                 audioWrite, batch,   driver,   job};
+                                                 audioWrite, batch,   driver};
                        return convertFile(format, path, context);
                      }};
   int written = 0;
