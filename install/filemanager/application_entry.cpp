@@ -14,7 +14,7 @@ std::string applicationsFolder(const EntryFolders& folders) {
 
 EntryFile applicationEntryFile(const EntryContext& context) {
   std::string mimeTypeList;
-  for (const char* type : mimeTypes) mimeTypeList += std::string(type) + ";";
+  for (const std::string& type : mimeTypes) mimeTypeList += std::string(type) + ";";
   return {applicationsFolder(context.folders) + "/" + applicationId + ".desktop",
           markerComment("#") + "[Desktop Entry]\n" + "Type=Application\n" +
               "Name=Tonvale Converter\n" + "GenericName=Audio Converter\n" +

@@ -11,7 +11,8 @@ namespace {
 
 std::string basenamePatterns() {
   std::string patterns;
-  for (const char* extension : fileExtensions) patterns += "*." + std::string(extension) + ";";
+  for (const std::string& extension : fileExtensions)
+    patterns += "*." + std::string(extension) + ";";
   return patterns;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::string mimeTypeList() {
   std::string list;
-  for (const char* type : mimeTypes) list += std::string(type) + ";";
+  for (const std::string& type : mimeTypes) list += std::string(type) + ";";
   return list;
 }
 

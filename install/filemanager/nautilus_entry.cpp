@@ -32,7 +32,8 @@ std::string pythonBytesLiteral(const std::string& text) {
 
 std::string extensionTuple() {
   std::string tuple = "(";
-  for (const char* extension : fileExtensions) tuple += "'." + std::string(extension) + "', ";
+  for (const std::string& extension : fileExtensions)
+    tuple += "'." + std::string(extension) + "', ";
   return tuple + ")";
 }
 

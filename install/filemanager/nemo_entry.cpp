@@ -11,7 +11,7 @@ namespace {
 
 std::string extensionList() {
   std::string list;
-  for (const char* extension : fileExtensions) list += std::string(extension) + ";";
+  for (const std::string& extension : fileExtensions) list += std::string(extension) + ";";
   return list;
 }
 

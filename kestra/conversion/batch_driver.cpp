@@ -1,12 +1,12 @@
 #include "kestra/conversion/batch_driver.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <utility>
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
+#include "filetypes/convertible_types.h"
 #include "kestra/conversion/failure_message.h"
 #include "kestra/conversion/percent_text.h"
 #include "kestra/platform/file_system.h"
@@ -19,10 +19,9 @@ constexpr int yieldsPerReport = 6;
 constexpr int yieldsBeforeJob = 3;
 
 const OutputFormat& formatFor(const std::string& path) {
-  std::string extension = file_system::extensionName(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == "wav" ? mp3Output : wavOutput;
+  return jobForExtension(file_system::extensionName(path)) == ConversionJob::encodeToMp3
+             ? mp3Output
+             : wavOutput;
 }
 
 }  // namespace

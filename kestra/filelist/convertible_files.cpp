@@ -1,20 +1,17 @@
 #include "kestra/filelist/convertible_files.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
+#include "filetypes/convertible_types.h"
 #include "kestra/platform/file_system.h"
 
 namespace tonvale {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<std::string_view, 5> convertibleExtensions{"wav", "mp3", "mp2", "mp1", "mpg"};
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -53,9 +50,7 @@ void collect(const fs::path& folder, std::vector<std::string>& files) {
 }  // namespace
 
 bool hasConvertibleExtension(const std::string& path) {
-  const std::string extension = lowerCase(file_system::extensionName(path));
-  return std::find(convertibleExtensions.begin(), convertibleExtensions.end(), extension) !=
-         convertibleExtensions.end();
+  return convertibleTypeFor(file_system::extensionName(path)) != nullptr;
 }
 
 std::vector<std::string> convertibleFilesIn(const std::string& folder) {

@@ -5,8 +5,8 @@
 
 namespace tonvale {
 
-// True when the path's extension, in any letter case, is one the converter
-// reads: wav, mp3, mp2, mp1 or mpg (the open dialog's own list).
+// True when the path's extension, in any letter case, is one of the table of
+// convertible types (filetypes/convertible_types.h).
 [[nodiscard]] bool hasConvertibleExtension(const std::string& path);
 
 // The files with such an extension inside a folder and its subfolders, in

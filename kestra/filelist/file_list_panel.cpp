@@ -7,6 +7,7 @@
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
+#include "filetypes/convertible_types.h"
 #include "kestra/filelist/convertible_files.h"
 #include "kestra/filelist/dialog_selection.h"
 #include "kestra/filelist/outcome_texts.h"
@@ -80,7 +81,7 @@ void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
 
 void FileListPanel::addFiles() {
   const std::vector<std::string> chosen =
-      filenamesFromDialogResult(dialogs_.openFileDialog(openDialogTitle, openDialogFilter));
+      filenamesFromDialogResult(dialogs_.openFileDialog(openDialogTitle, openDialogFilter()));
   if (chosen.empty()) return;
   addFilesToList(chosen);
 }
