@@ -106,6 +106,10 @@ int run(const CliOptions& options) {
       progress.overallProgress(value);
     } else if (path == resolveVariablePath(movie_variable::currFPV)) {
       progress.fileProgress(value);
+    } else if (path == resolveVariablePath(movie_variable::skippedNote) && !value.empty()) {
+      // What the paths left out is a message, shown even with -q.
+      progress.clearLine();
+      std::cerr << "kestra-cli: " << terminalText(value) << '\n';
     }
   });
 
