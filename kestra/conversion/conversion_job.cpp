@@ -96,10 +96,9 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
       throw divisionByZero(sourcePath +
                            " reports a length of 0 samples but delivers audio, so its progress "
                            "cannot be worked out.");
-    const auto percent =
-        static_cast<std::int16_t>(roundHalfToEven(progress.written * 100.0 / progress.total));
+    const double fraction = progress.written / progress.total;
     letEventLoopRun([&] {
-      context.progress.updateProgress(percent);
+      context.progress.updateProgress(fraction);
       context.session.yield();
     });
     if (progress.written == progress.passEnd) return PassEnd::complete;

@@ -12,19 +12,21 @@
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/conversion/mp3_settings.h"
+#include "kestra/conversion/percent_text.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::testing {
 
-// Stands in for the batch driver's progress report: records each percentage
-// and how many yields the job had made before it.
+// Stands in for the batch driver's progress report: records each report in
+// whole percent, as the movie shows it, and how many yields the job had made
+// before it.
 class RecordingProgress : public ProgressReporter {
  public:
   explicit RecordingProgress(const ScriptedDesktop& desktop) : desktop_(desktop) {}
 
-  void updateProgress(std::int16_t percent) override {
-    percents.push_back(percent);
+  void updateProgress(double fileFraction) override {
+    percents.push_back(wholePercent(fileFraction));
     yieldsBefore.push_back(desktop_.yields);
   }
 
