@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,20 @@ namespace tonvale::install::filemanager {
 
 // "%" doubled, for command templates that substitute %F and friends.
 [[nodiscard]] std::string percentEscaped(std::string_view text);
+
+// Each item between `before` and `after`, in order: ("*.", ";") makes
+// "*.mp3;*.mp2;" of {"mp3", "mp2"}.
+template <typename Items>
+[[nodiscard]] std::string listText(const Items& items, std::string_view before,
+                                   std::string_view after) {
+  std::string text;
+  for (const auto& item : items) {
+    text += before;
+    text += item;
+    text += after;
+  }
+  return text;
+}
 
 // Throws RunTimeError when the converter's path cannot stand in an entry at
 // all: it must be absolute and hold no control character.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "install/filemanager/entry_context.h"
+#include "install/filemanager/entry_files.h"
 #include "install/filemanager/file_manager_entries.h"
 #include "kestra/filelist/file_list_panel.h"
 #include "tests/support/scripted_desktop.h"
@@ -123,10 +124,14 @@ bool noTool(const std::vector<std::string>& /*arguments*/) {
 
 TEST(ConvertibleTypes, EveryFileManagersEntryNamesExactlyTheTablesKinds) {
   testing::TemporaryFolder home;
-  const install::filemanager::EntryContext context{
-      {home.file("data"), home.file("config"), {home.file("etc-xdg")}},
-      "/opt/tonvale/kestra",
-      true};
+  install::filemanager::EntryContext context;
+  context.folders.dataHome = home.file("data");
+  context.folders.configHome = home.file("config");
+  context.folders.configDirs = {home.file("etc-xdg")};
+  context.folders.dataDirs = {home.file("usr-share")};
+  context.kestraPath = "/opt/tonvale/kestra";
+  context.nautilusPython = true;
+  context.cajaActions = true;
   const install::filemanager::EntryReport report =
       install::filemanager::installEntries(context, noTool);
   ASSERT_TRUE(report.problems.empty()) << report.problems.front();
@@ -167,6 +172,26 @@ TEST(ConvertibleTypes, EveryFileManagersEntryNamesExactlyTheTablesKinds) {
     if (!entry.empty()) nautilus.insert(entry);
   }
   EXPECT_EQ(nautilus, tableExtensions());
+}
+
+// The entries a package installs for every user, Thunar's "Send To" among them.
+TEST(ConvertibleTypes, TheSharedEntriesNameExactlyTheTablesKinds) {
+  bool sendTo = false;
+  for (const install::filemanager::EntryFile& entry :
+       install::filemanager::sharedEntryFiles("/usr/bin/kestra", "/usr/share")) {
+    SCOPED_TRACE(entry.path);
+    if (entry.path.ends_with("Thunar/sendto/tonvale-convert.desktop")) sendTo = true;
+    if (entry.text.find("\nMimeType=") != std::string::npos) {
+      EXPECT_EQ(split(keyValue(entry.text, "MimeType"), ';'), tableMimeTypes());
+    }
+    if (entry.text.find("\nExtensions=") != std::string::npos) {
+      EXPECT_EQ(split(keyValue(entry.text, "Extensions"), ';'), tableExtensions());
+    }
+    if (entry.text.find("\nBasenames=") != std::string::npos) {
+      EXPECT_EQ(split(keyValue(entry.text, "Basenames"), ';'), tableExtensions("*."));
+    }
+  }
+  EXPECT_TRUE(sendTo);
 }
 
 #ifdef PACKAGED_DESKTOP_ENTRY
