@@ -92,10 +92,6 @@ void finish(CliOptions& options, const RawOptions& raw) {
     }
     options.outputFolder = absolutePath(*options.outputFolder);
   }
-  // The core writes beside a source by its parent folder; a bare file name
-  // has none, so every path is made absolute here, as the file manager
-  // hands them over.
-  for (std::string& file : options.files) file = absolutePath(file);
   if (options.files.empty() && !options.save && !options.listPresets) {
     throw UsageError{"no files to convert (see --help)"};
   }

@@ -14,6 +14,7 @@
 #include "cli/movie_options.h"
 #include "cli/mp3_choices.h"
 #include "cli/progress_renderer.h"
+#include "cli/terminal_batch_view.h"
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
@@ -40,23 +41,11 @@ ProgressStyle progressStyle(const CliOptions& options) {
   return ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
-// Keeps how the last batch ended, as the core tells it.
-class BatchEndRecorder : public BatchEvents {
- public:
-  void batchStarted() override { end_.reset(); }
-  void fileFinished(std::size_t /*position*/, const FileOutcome& /*outcome*/) override {}
-  void batchEnded(BatchEnd end) override { end_ = end; }
-  [[nodiscard]] std::optional<BatchEnd> end() const { return end_; }
-
- private:
-  std::optional<BatchEnd> end_;
-};
-
 // Runs the batch to its end. A stalled batch (a step failed) waits for a
 // cancel, which the terminal gives at once.
-BatchEnd convertListedFiles(const BatchEndRecorder& recorder, PlayerEvents& commands) {
+BatchEnd convertListedFiles(const TerminalBatchView& view, PlayerEvents& commands) {
   commands.onCommand("startconversion", "");
-  const BatchEnd end = recorder.end().value_or(BatchEnd::stalled);
+  const BatchEnd end = view.end().value_or(BatchEnd::stalled);
   if (end == BatchEnd::stalled) commands.onCommand("cancel", "");
   return end;
 }
@@ -93,35 +82,29 @@ int run(const CliOptions& options) {
   }
   const InterruptSignal interrupt;
   TerminalPlayer player;
-  const TerminalConverter* converterView = nullptr;
-  ProgressRenderer progress(
-      std::cerr, progressStyle(options),
-      [&converterView]() -> std::optional<FileInProgress> {
-        return converterView ? converterView->fileInProgress() : std::nullopt;
-      },
-      terminalColumns());
+  const ProgressStyle style = progressStyle(options);
+  ProgressRenderer progress(std::cerr, style, terminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
+  // What the paths left out is a message, shown even with -q.
   player.observeChanges([&progress](const std::string& path, const std::string& value) {
-    if (path == resolveVariablePath(movie_variable::overAllProgValue)) {
-      progress.overallProgress(value);
-    } else if (path == resolveVariablePath(movie_variable::currFPV)) {
-      progress.fileProgress(value);
-    }
+    if (path != resolveVariablePath(movie_variable::skippedNote) || value.empty()) return;
+    progress.clearLine();
+    std::cerr << "kestra-cli: " << terminalText(value) << '\n';
   });
 
   NoWindow noWindow;
   TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
                               {desktop, noWindow, desktop});
-  converterView = &converter;
-  BatchEndRecorder batchEnd;
-  converter.listenToBatches(batchEnd);
+  TerminalBatchView batchView(converter.fileList(), progress);
+  converter.listenToBatches(batchView);
   desktop.deliverCommandsTo(converter.events());
   converter.start(options.files);
   applyThroughMovie(options, player, desktop, converter.events());
+  if (style != ProgressStyle::none) progress.setAudioLengths(audioLengths(converter.fileList()));
 
   int status = 0;
   if (!options.files.empty()) {
-    const BatchEnd end = convertListedFiles(batchEnd, converter.events());
+    const BatchEnd end = convertListedFiles(batchView, converter.events());
     progress.clearLine();
     status = reportBatch(end, converter.fileList(), desktop, options.quiet);
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +23,9 @@ using JobRunner = std::function<FileOutcome(const OutputFormat& format, const st
 // thread. It yields to the event loop at fixed points; every movie command
 // that arrives there runs to its end before the batch goes on, and "cancel"
 // stops the batch through BatchState::isIdle. Each file's outcome goes into
-// the list's record and to the listeners.
+// the list's record; the outcomes and the progress, as numbers, go to the
+// listeners, which show them (the movie's texts and the bars are one of
+// them).
 class BatchDriver : public ProgressReporter {
  public:
   BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
@@ -40,8 +41,9 @@ class BatchDriver : public ProgressReporter {
   // "cancel": only while a batch runs (or is stalled after a failure).
   void cancel();
 
-  // The progress of the current file in whole percent, and of the batch.
-  void updateProgress(std::int16_t percent) override;
+  // The progress of the current file and of the batch, to the listeners;
+  // nothing once the batch's cancel has reported.
+  void updateProgress(double fileFraction) override;
 
  private:
   enum class StepResult { goOn, stop };
@@ -72,6 +74,8 @@ class BatchDriver : public ProgressReporter {
   // "startconversion" that arrived while a cancelled batch was unwinding; the
   // unwinding batch starts over from item 1 once its job has let go.
   bool restartRequested_ = false;
+  // The cancel of the running batch has made its report.
+  bool cancelReported_ = false;
 };
 
 }  // namespace tonvale

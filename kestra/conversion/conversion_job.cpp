@@ -96,10 +96,9 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
       throw divisionByZero(sourcePath +
                            " reports a length of 0 samples but delivers audio, so its progress "
                            "cannot be worked out.");
-    const auto percent =
-        static_cast<std::int16_t>(roundHalfToEven(progress.written * 100.0 / progress.total));
+    const double fraction = progress.written / progress.total;
     letEventLoopRun([&] {
-      context.progress.updateProgress(percent);
+      context.progress.updateProgress(fraction);
       context.session.yield();
     });
     if (progress.written == progress.passEnd) return PassEnd::complete;
@@ -175,9 +174,7 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
             FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
-  context.job = {sourcePath, outputPath};
   outcome.output = outputPath;
-  if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
     outcome.kind = OutcomeKind::missing;

@@ -20,6 +20,8 @@ namespace tonvale::desktop {
 //
 // On the socket: "kestra-files 1\n", the number of paths in decimal and
 // "\n", then each path's bytes followed by a NUL; the answer is "ok\n".
+// The paths are absolute, resolved in the sender's folder; an older sender
+// sent them as typed, and the receiver leaves out the relative ones.
 class LocalSocketHandoff : public InstanceHandoff {
  public:
   // `raiseWindow` brings the running copy's window to the front after it

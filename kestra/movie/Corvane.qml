@@ -24,10 +24,14 @@ Item {
     readonly property real overallPercent: number(text("_root.overAllProgValue"))
     readonly property bool sameFolder: text("_root.mainToSameFolder").toLowerCase() !== "false"
     readonly property string outputFolder: text("_root.mainOutPath")
+    // What the last files added left out, told once: "2 files skipped: ...".
+    readonly property string skippedNote: text("_root.mainData.skippedNote")
 
     // --- the movie's own state --------------------------------------------
     property bool converting: false
     property bool done: false
+    // The note on show; it goes after a while or on a click.
+    property string noteShown: ""
 
     function text(name) {
         var value = vars[name]
@@ -89,6 +93,15 @@ Item {
         vars["_root.mainData.fileString"] = ""
         Qt.callLater(function() { vars["_root.mainData.clearList"] = "" })
     }
+    // The movie empties the note once it shows it, so that the same note of a
+    // later action is seen again.
+    onSkippedNoteChanged: {
+        if (skippedNote === "") return
+        noteShown = skippedNote
+        noteTimer.restart()
+        Qt.callLater(function() { vars["_root.mainData.skippedNote"] = "" })
+    }
+    Timer { id: noteTimer; interval: 8000; onTriggered: root.noteShown = "" }
     onCompleteChanged: {
         if (complete !== "1") return
         converting = false
@@ -268,6 +281,38 @@ Item {
             height: 420 - y
             model: files
             busy: root.converting
+        }
+
+        // A note over the foot of the list: a drop is no moment for a box
+        // that must be closed.
+        Rectangle {
+            objectName: "skippedNote"
+            visible: root.noteShown !== ""
+            anchors.left: fileList.left
+            anchors.right: fileList.right
+            anchors.bottom: fileList.bottom
+            anchors.margins: 10
+            height: noteText.implicitHeight + 16
+            radius: 6
+            color: Theme.surfaceRaised
+            border.color: Theme.warning
+            Text {
+                id: noteText
+                objectName: "skippedNoteText"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                text: root.noteShown
+                color: Theme.text
+                font.pixelSize: Theme.fontNormal
+                wrapMode: Text.Wrap
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.noteShown = ""
+            }
         }
 
         // The destination and the big button.

@@ -20,7 +20,9 @@ class InstanceHandoff {
 
   virtual ~InstanceHandoff() = default;
 
-  // Offers the paths to the running copy. Waits a little for one that is
+  // Offers the paths to the running copy. They are absolute: the running
+  // copy's folder is not this start's, so a relative path would name
+  // another file there. Waits a little for one that is
   // still starting or just ending: a copy that ends meanwhile makes this one
   // the first.
   [[nodiscard]] virtual Outcome handOver(const std::vector<std::string>& paths) = 0;

@@ -14,6 +14,8 @@ inline constexpr const char* fileStatus = "_root.mainData.fileStatus";
 inline constexpr const char* fileStatusText = "_root.mainData.fileStatusText";
 inline constexpr const char* outcomeSummary = "_root.mainData.outcomeSummary";
 inline constexpr const char* clearList = "_root.mainData.clearList";
+// What an action that added files left out, and why, told once.
+inline constexpr const char* skippedNote = "_root.mainData.skippedNote";
 inline constexpr const char* conversionComplete = "_root.conversionComplete";
 inline constexpr const char* overAllProgValue = "_root.overAllProgValue";
 // Written with "_root." twice: the movie was built against this path.

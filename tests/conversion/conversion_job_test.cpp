@@ -42,15 +42,16 @@ struct CopyBench : JobBench {
 
 TEST(ConversionJob, ReportsRoundedProgressAfterEveryBlockAndYieldsFiveTimesBetween) {
   CopyBench bench;
-  EXPECT_EQ(bench.run().kind, OutcomeKind::converted);
+  const FileOutcome outcome = bench.run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::converted);
 
   EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{12, 25, 38, 50, 62, 75, 88, 100}));
   EXPECT_EQ(bench.progress.yieldsBefore, (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35}));
   EXPECT_EQ(bench.desktop.yields, 36) << "one yield after the last report, then the finish";
   EXPECT_TRUE(bench.desktop.messages.empty());
   EXPECT_EQ(bench.batch.convertIndex, 3);
-  EXPECT_EQ(bench.job.sourcePath, bench.source);
-  EXPECT_EQ(bench.job.outputPath, bench.output);
+  EXPECT_EQ(outcome.source, bench.source);
+  EXPECT_EQ(outcome.output, bench.output);
   EXPECT_EQ(testing::propertiesOf(bench.output), (testing::AudioProperties{eightBlocks, 1, 8000}));
 }
 
@@ -68,8 +69,8 @@ TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
   EXPECT_EQ(bench.desktop.messages[0].buttons, MessageButtons::ok);
   EXPECT_EQ(bench.desktop.messages[0].caption, "Tonvale Converter");
   EXPECT_EQ(bench.batch.convertIndex, 3);
-  EXPECT_EQ(bench.job.sourcePath, source);
-  EXPECT_EQ(bench.job.outputPath, bench.file("gone.mp3"));
+  EXPECT_EQ(outcome.source, source);
+  EXPECT_EQ(outcome.output, bench.file("gone.mp3"));
   EXPECT_TRUE(bench.progress.percents.empty());
   EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"gone.mp3"}));
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +97,92 @@ TEST(Handoff, ALaterStartHandsItsFilesToTheRunningWindowInOrderOnce) {
   EXPECT_EQ(first.listed(),
             (Paths{"/music/a.mp3", "/music/b c.wav", "/music/d.mp3", "/music/Ünïcödé 歌.mp3"}));
   EXPECT_TRUE(first.person.messages.empty());
+}
+
+// Starts the real program from `folder` with these arguments, as a shell in
+// that folder would; its exit code, or -1 when it did not end.
+int startKestraIn(const TemporaryFolder& runtime, const std::string& folder,
+                  const Paths& arguments) {
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
+  kestra.setWorkingDirectory(QString::fromStdString(folder));
+  kestra.start(KESTRA_PROGRAM, argumentsOf(arguments));
+  if (!waitUntil([&] { return kestra.state() == QProcess::NotRunning; })) {
+    kestra.kill();
+    kestra.waitForFinished();
+    return -1;
+  }
+  return kestra.exitStatus() == QProcess::NormalExit ? kestra.exitCode() : -1;
+}
+
+// This process's folder for a while: the running window's own folder.
+struct InFolder {
+  explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(before); }
+  std::filesystem::path before = std::filesystem::current_path();
+};
+
+void touch(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream{path};
+}
+
+// `cd B; kestra onlyhere.wav song.wav album` while the window runs in A: the
+// files of B, the folder's audio in name order, and a note of what it left.
+TEST(Handoff, ALaterStartFromAnotherFolderHandsItsOwnFilesAndFolders) {
+  TemporaryFolder runtime;
+  TemporaryFolder a;
+  TemporaryFolder b;
+  touch(a.file("song.wav"));  // the same name in the window's folder
+  for (const char* name : {"onlyhere.wav", "song.wav", "album/b.mp3", "album/A.wav",
+                           "album/cover.jpg", "album/disc 2/c.mp2"})
+    touch(b.file(name));
+  const InFolder window(a.path());
+  RunningCopy first(runtime);
+  first.program.start({});
+  tonvale::testing::MovieDriver movie(first.program.window().window(),
+                                      *first.program.window().movie());
+
+  EXPECT_EQ(startKestraIn(runtime, b.path().string(),
+                          {"onlyhere.wav", "song.wav", "album", "./album/../song.wav"}),
+            0);
+  const Paths expected{b.file("onlyhere.wav"), b.file("song.wav"), b.file("album/A.wav"),
+                       b.file("album/b.mp3"), b.file("album/disc 2/c.mp2")};
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == expected.size(); }));
+  EXPECT_EQ(first.listed(), expected);
+  ASSERT_TRUE(waitUntil([&] { return movie.item("skippedNoteText") != nullptr; }));
+  EXPECT_EQ(movie.property("skippedNoteText", "text").toString().toStdString(),
+            "1 file skipped: not audio that Tonvale Converter reads");
+  // The rows name the files' own folder.
+  EXPECT_EQ(movie.property("fileRowDetail1", "text").toString().toStdString(), b.path().string());
+  EXPECT_TRUE(first.person.messages.empty());
+}
+
+// An older later start sent its paths as they were typed: the window cannot
+// know their folder, so it lists none of the relative ones and says so.
+TEST(Handoff, RelativePathsFromAnOlderSenderAreLeftOutAndTold) {
+  TemporaryFolder runtime;
+  TemporaryFolder a;
+  touch(a.file("song.wav"));
+  const InFolder window(a.path());
+  RunningCopy first(runtime);
+  first.program.start({});
+  tonvale::testing::MovieDriver movie(first.program.window().window(),
+                                      *first.program.window().movie());
+
+  InstanceLock later(runtime.file("tonvale-kestra.lock"));
+  LocalSocketHandoff olderSender(later, runtime.file("tonvale-kestra.socket"), {},
+                                 std::chrono::milliseconds(5000));
+  InstanceHandoff::Outcome outcome = InstanceHandoff::Outcome::firstCopy;
+  std::thread sending([&] { outcome = olderSender.handOver({"song.wav", "/music/x.mp3"}); });
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == 1; }));
+  sending.join();
+
+  EXPECT_EQ(outcome, InstanceHandoff::Outcome::handedOver);
+  EXPECT_EQ(first.listed(), (Paths{"/music/x.mp3"}));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("skippedNoteText") != nullptr; }));
+  EXPECT_EQ(movie.property("skippedNoteText", "text").toString().toStdString(),
+            "1 file skipped: its folder was not sent with its name");
 }
 
 // The movie contract says handed files join a batch that runs: the batch
