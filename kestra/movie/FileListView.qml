@@ -10,6 +10,8 @@ Rectangle {
     property alias currentIndex: list.currentIndex
     property alias count: list.count
     property bool busy: false
+    // Files hover over the window: a drop adds them to this list.
+    property bool dropHover: false
     signal addRequested()
 
     color: Theme.surface
@@ -37,7 +39,11 @@ Rectangle {
         currentIndex: -1
         onCurrentIndexChanged: if (currentIndex >= 0) vars["_root.currItem"] = String(currentIndex)
         Keys.onDeletePressed: if (!panel.busy && count > 0) player.fscommand("removefile", "")
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Always drawn once the rows pass the view, not only while scrolling.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "fileScrollBar"
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         delegate: Rectangle {
             id: row
@@ -55,7 +61,7 @@ Rectangle {
                                                : status === "kept" ? Theme.warning
                                                : Theme.textMuted
             readonly property bool showsDetail: detail !== "" && ListView.isCurrentItem
-            width: ListView.view.width - 10
+            width: ListView.view.width - 14
             height: 42
             radius: 6
             objectName: "fileRow" + index
@@ -172,6 +178,24 @@ Rectangle {
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontSmall
             }
+        }
+    }
+
+    // Where a drop lands, while files hover over the window.
+    Rectangle {
+        objectName: "dropHint"
+        visible: panel.dropHover
+        anchors.fill: parent
+        radius: Theme.radius
+        color: "#cc0f172a"
+        border.color: Theme.accent
+        border.width: 3
+        Text {
+            anchors.centerIn: parent
+            text: "\u2193  Drop to add to the list"
+            color: Theme.accent
+            font.pixelSize: Theme.fontLarge
+            font.bold: true
         }
     }
 }

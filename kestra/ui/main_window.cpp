@@ -41,7 +41,7 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
       listPanel_(list_, movie, desktop.dialogs),
       options_(settings, encoderSettings, audio_, movie, desktop.dialogs),
       outcomeView_(list_, movie),
-      driver_(list_, listPanel_, batch_, movie, desktop,
+      driver_(list_, listPanel_, batch_, movie, desktop, settings,
               [this](const OutputFormat& format, const std::string& path) {
                 return runJob(format, path);
               }),

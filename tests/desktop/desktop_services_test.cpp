@@ -32,7 +32,8 @@ constexpr const char* supportedFilter =
 TEST(OpenDialogText, TheProgramsFilterBecomesOneEntryWithItsFivePatterns) {
   const std::vector<FileFilter> entries = parseDialogFilter(supportedFilter);
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].description, "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)");
+  // shown as a desktop's dialog writes a pattern list, without the ";)"
+  EXPECT_EQ(entries[0].description, "All Supported files (*.wav *.mp1 *.mp2 *.mp3 *.mpg)");
   EXPECT_EQ(entries[0].patterns,
             (std::vector<std::string>{"*.wav", "*.mp1", "*.mp2", "*.mp3", "*.mpg"}));
   EXPECT_EQ(parseDialogFilter("Text|*.txt|Audio|*.wav;*.mp3").size(), 2u);
@@ -123,7 +124,7 @@ TEST_F(DesktopTest, TheTwoBarsSitAboveTheMovieAtTheirPlacesHiddenUntilShown) {
     EXPECT_EQ(bar.objectName(), b.name);
     EXPECT_EQ(QRectF(bar.position(), bar.size()), b.place);
     EXPECT_FALSE(bar.isVisible());
-    EXPECT_EQ(bar.parentItem(), window.window().contentItem());
+    EXPECT_EQ(bar.parentItem(), &window.stage());
     desktop.setProgressVisible(b.which, true);
     desktop.setProgressValue(b.which, 62.5f);
     EXPECT_TRUE(bar.isVisible());
