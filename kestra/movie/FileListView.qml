@@ -62,7 +62,9 @@ Rectangle {
                                                : Theme.textMuted
             readonly property bool showsDetail: detail !== "" && ListView.isCurrentItem
             width: ListView.view.width - 14
-            height: 42
+            // A selected row's sentence is shown whole, over as many lines
+            // as it needs.
+            height: Math.max(42, rowText.implicitHeight + 12)
             radius: 6
             objectName: "fileRow" + index
             color: ListView.isCurrentItem ? Theme.surfaceHover
@@ -94,6 +96,7 @@ Rectangle {
                 }
             }
             Column {
+                id: rowText
                 anchors.left: badge.right
                 anchors.leftMargin: 10
                 anchors.right: target.left
@@ -112,7 +115,8 @@ Rectangle {
                     text: row.showsDetail ? row.detail.replace(/\n\s*/g, " ") : row.folder
                     color: row.showsDetail ? row.statusColor : Theme.textMuted
                     font.pixelSize: Theme.fontSmall - 1
-                    elide: row.showsDetail ? Text.ElideRight : Text.ElideLeft
+                    wrapMode: row.showsDetail ? Text.Wrap : Text.NoWrap
+                    elide: row.showsDetail ? Text.ElideNone : Text.ElideLeft
                 }
             }
             Text {

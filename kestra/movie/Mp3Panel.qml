@@ -145,7 +145,8 @@ Column {
     }
     OptionRow {
         label: "Encoder quality"
-        hint: "0 is the best and slowest, 9 the fastest."
+        // A preset chooses the encoder's algorithms itself.
+        hint: panel.custom ? "0 is the best and slowest, 9 the fastest." : "Set by the preset."
         Row {
             width: parent.width
             spacing: 10
@@ -157,6 +158,7 @@ Column {
                 to: 9
                 stepSize: 1
                 snapMode: Slider.SnapAlways
+                enabled: panel.custom
                 value: Math.max(0, Math.min(9, panel.number("_root.mp3EncoderQuality", 3)))
                 onMoved: vars["_root.mp3EncoderQuality"] = String(Math.round(value))
                 onPressedChanged: if (!pressed) panel.apply()
@@ -168,7 +170,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight
                 text: String(Math.round(qualitySlider.value))
-                color: Theme.text
+                color: panel.custom ? Theme.text : Theme.textMuted
                 font.pixelSize: Theme.fontNormal
                 font.bold: true
             }

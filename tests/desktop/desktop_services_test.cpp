@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <fstream>
@@ -79,6 +80,8 @@ TEST_F(DesktopTest, WithoutAnythingThatOpensWebPagesTheHelpShowsInTheProgramsOwn
       shown = browser;
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("Converting files")));
+  const QRect screen = window.window().screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(shown->geometry())) << "the help window is larger than the screen";
   EXPECT_FALSE(desktop.openDocument(folder.file("missing.html"))) << "a missing file is told";
 }
 
