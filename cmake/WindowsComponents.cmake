@@ -23,6 +23,7 @@ endfunction()
 
 add_subdirectory(common)
 add_subdirectory(registry)
+add_subdirectory(filetypes)
 add_subdirectory(install)
 add_subdirectory(tests/common)
 add_subdirectory(tests/registry)
