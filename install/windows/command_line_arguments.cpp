@@ -1,7 +1,8 @@
 #include "install/windows/command_line_arguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <shellapi.h>
 
 #include "common/windows/wide_text.h"
 

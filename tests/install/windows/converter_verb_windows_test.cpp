@@ -3,8 +3,9 @@
 // program it names must get each file as exactly one argument, whatever
 // blanks, signs and letters the file's and the program's paths hold.
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <shellapi.h>
 
 #include <filesystem>
 #include <fstream>
