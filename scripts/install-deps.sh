@@ -44,6 +44,8 @@ if [ "${1:-}" = windows ]; then
     g++-mingw-w64-x86-64-posix
     # the Windows tests run under Wine; NSIS builds the setup program
     wine wine64 nsis
+    # a headless screen for the installer's windows under Wine
+    xvfb
     # unpacking the codecs' Debian source packages (scripts/build-windows-deps.sh)
     dpkg-dev bzip2 xz-utils
   )
