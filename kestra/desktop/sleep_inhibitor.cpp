@@ -17,14 +17,17 @@ void SleepInhibitor::take() {
   asking_ = true;
   // An error (no login manager, refused by policy) leaves the computer's
   // idle rules as they are.
-  if (!connection_.callWithCallback(call, this, SLOT(granted(QDBusUnixFileDescriptor)),
+  if (!connection_.callWithCallback(call, this, SLOT(granted(QDBusMessage)),
                                     SLOT(refused(QDBusError)))) {
     asking_ = false;
   }
 }
 
-void SleepInhibitor::granted(const QDBusUnixFileDescriptor& lock) {
+void SleepInhibitor::granted(const QDBusMessage& answer) {
   asking_ = false;
+  const QList<QVariant> values = answer.arguments();
+  if (values.size() != 1) return;
+  const auto lock = values.front().value<QDBusUnixFileDescriptor>();
   // Not wanted any more: dropping the last copy closes the descriptor, which
   // releases the lock at once.
   if (wanted_) lock_ = lock;

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
@@ -32,8 +33,9 @@ class SleepInhibitor : public QObject {
 
  private slots:
   // The answer is handed over and let go of at once, so no copy of the
-  // descriptor stays behind in a kept message.
-  void granted(const QDBusUnixFileDescriptor& lock);
+  // descriptor stays behind in a kept message. Taken as a message: a slot
+  // with the descriptor's type is matched only once QtDBus has met that type.
+  void granted(const QDBusMessage& answer);
   void refused(const QDBusError& error);
 
  private:
