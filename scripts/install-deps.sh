@@ -33,6 +33,8 @@ packages=(
   # Wayland: the client library kestra asks the compositor with, Qt's
   # platform plugin, and Weston's headless backend for the window's test
   libwayland-dev qt6-wayland weston
+  # the tests' private D-Bus bus, on which the desktop's services are stood in
+  dbus-daemon
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestra/desktop/close_request_filter.h"
+#include "kestra/desktop/desktop_batch_feedback.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/local_socket_handoff.h"
 #include "kestra/desktop/movie_window.h"
@@ -40,6 +41,7 @@ class DesktopProgram {
   [[nodiscard]] QtDesktop& desktop() { return desktop_; }
   [[nodiscard]] QtPlayer& player() { return player_; }
   [[nodiscard]] MainProgram& program() { return *program_; }
+  [[nodiscard]] DesktopBatchFeedback& batchFeedback() { return *batchFeedback_; }
 
  private:
   // After a later start's files have been added.
@@ -52,6 +54,7 @@ class DesktopProgram {
   QtPlayer player_;
   std::unique_ptr<registry::RegistryBackend> registry_;
   std::unique_ptr<MainProgram> program_;
+  std::unique_ptr<DesktopBatchFeedback> batchFeedback_;
   std::unique_ptr<WindowInputFilter> input_;
   std::unique_ptr<CloseRequestFilter> closeRequests_;
   std::unique_ptr<TerminationSignals> terminationSignals_;
