@@ -1,8 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -17,11 +14,12 @@
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
+#include "cli/terminal_streams.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
 #include "kestra/platform/variable_path.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 namespace tonvale::cli {
 namespace {
@@ -29,15 +27,9 @@ namespace {
 constexpr int failedStatus = 1;
 constexpr int signalStatusBase = 128;
 
-std::size_t terminalColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
-
 ProgressStyle progressStyle(const CliOptions& options) {
   if (options.quiet) return ProgressStyle::none;
-  return ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::bar : ProgressStyle::lines;
+  return errorsGoToTerminal() ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
 // Keeps how the last batch ended, as the core tells it.
@@ -99,7 +91,7 @@ int run(const CliOptions& options) {
       [&converterView]() -> std::optional<FileInProgress> {
         return converterView ? converterView->fileInProgress() : std::nullopt;
       },
-      terminalColumns());
+      errorTerminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
   player.observeChanges([&progress](const std::string& path, const std::string& value) {
     if (path == resolveVariablePath(movie_variable::overAllProgValue)) {
@@ -110,8 +102,7 @@ int run(const CliOptions& options) {
   });
 
   NoWindow noWindow;
-  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
-                              {desktop, noWindow, desktop});
+  TerminalConverter converter(registry::openUserRegistry(), player, {desktop, noWindow, desktop});
   converterView = &converter;
   BatchEndRecorder batchEnd;
   converter.listenToBatches(batchEnd);

@@ -4,14 +4,13 @@
 #include "install/filemanager/attach_entries.h"
 #include "install/installer_run.h"
 #include "install/qt_installer_desktop.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 int main(int argc, char** argv) {
   tonvale::install::QtInstallerDesktop desktop(argc, argv);
   tonvale::install::runInstaller(
-      tonvale::install::commandTextFromArguments(argc, argv),
-      [] { return tonvale::registry::openHiveFile(tonvale::registry::defaultHivePath()); }, desktop,
-      [&desktop](tonvale::install::InstallerSwitch chosen) {
+      tonvale::install::commandTextFromArguments(argc, argv), tonvale::registry::openUserRegistry,
+      desktop, [&desktop](tonvale::install::InstallerSwitch chosen) {
         tonvale::install::filemanager::attachEntriesForThisUser(chosen, desktop);
       });
   return 0;

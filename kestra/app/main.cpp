@@ -13,7 +13,7 @@
 #include "kestra/desktop/qt_person.h"
 #include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 int main(int argc, char** argv) {
   tonvale::desktop::WaylandTextInputGuard textInputGuard(argc, argv);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   tonvale::desktop::QtPerson person;
   tonvale::desktop::DesktopProgram program(person,
                                            QCoreApplication::applicationDirPath().toStdString(),
-                                           tonvale::registry::defaultHivePath());
+                                           tonvale::registry::openUserRegistry());
   person.setOwner(&program.window().window());
   // bench/startup.sh: end as soon as the first frame is on the screen.
   if (std::getenv("KESTRA_QUIT_AFTER_FIRST_FRAME") != nullptr) {
