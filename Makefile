@@ -38,7 +38,10 @@ fuzz:
 	bash scripts/install-deps.sh fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
 
-run: build
+# Builds only what it runs (the programs and the sample makers, no tests).
+run: setup
+	cmake --preset normal
+	cmake --build --preset normal -j $(JOBS) --target programs
 	bash scripts/run.sh $(BUILD)
 
 # The Debian package, from the Release build with Debian's flags:
