@@ -17,7 +17,7 @@ class WavReader final : public AudioReader {
       : path_(std::move(path)),
         file_(std::move(file)),
         info_(info),
-        tags_(readRiffInfo(file_.get())) {}
+        tags_(readRiffInfo(file_.get(), path_)) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const sf_count_t got =

@@ -9,8 +9,14 @@ namespace tonvale::desktop {
 
 // What a later start sends the open window: "kestra-files 1\n", the number
 // of paths in decimal and "\n", then each path's bytes followed by a NUL.
-// The window answers "ok\n" once it has them.
+// The window answers "ready\n" once it has the whole message; the later
+// start, if it is still waiting, says "take\n", and only then does the
+// window add the files and answer "ok\n". A later start that gave up
+// before "take" has its files left out, so both always agree on whether
+// the files were added.
 [[nodiscard]] QByteArray handoffMessage(const std::vector<std::string>& paths);
+inline constexpr char handoffReady[] = "ready\n";
+inline constexpr char handoffTake[] = "take\n";
 inline constexpr char handoffAnswer[] = "ok\n";
 
 // A message read back: complete (the paths are set), incomplete while more

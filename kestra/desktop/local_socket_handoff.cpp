@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "kestra/desktop/peer_credentials.h"
 
@@ -13,42 +14,64 @@ namespace tonvale::desktop {
 namespace {
 
 constexpr int retryPause = 50;  // milliseconds
+// Longer than any answer of the protocol; a peer that says more is not one.
+constexpr qsizetype longestAnswer = 16;
 
 int remainingMs(const QDeadlineTimer& deadline) {
   return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
 }
 
-enum class Sent { yes, no, notToAStranger };
+// One line from the peer before the deadline; empty when none came.
+QByteArray readLine(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+  QByteArray line;
+  while (!line.contains('\n')) {
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remainingMs(deadline))) return {};
+    line += socket.read(longestAnswer - line.size());
+    if (line.size() >= longestAnswer && !line.contains('\n')) return {};
+  }
+  return line;
+}
 
-// Connects, sends and waits for the answer, all before the deadline; sends
-// nothing to a socket that another user listens on.
-Sent sendOnce(const QString& socketPath, const QByteArray& message,
-              const QDeadlineTimer& deadline) {
+bool writeAll(QLocalSocket& socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  socket.write(bytes);
+  while (socket.bytesToWrite() > 0) {
+    if (!socket.waitForBytesWritten(remainingMs(deadline))) return false;
+  }
+  return true;
+}
+
+enum class Attempt { handedOver, unconfirmed, notHeard, notToAStranger };
+
+// Connects, sends, and says "take" only if the running copy is ready before
+// the deadline; after that the files are the running copy's, and only its
+// confirmation is awaited. Sends nothing to a socket that another user
+// listens on.
+Attempt sendOnce(const QString& socketPath, const QByteArray& message,
+                 const QDeadlineTimer& deadline, std::chrono::milliseconds confirmation) {
   QLocalSocket socket;
   socket.connectToServer(socketPath);
-  if (!socket.waitForConnected(remainingMs(deadline))) return Sent::no;
-  if (!peerIsThisUser(socket.socketDescriptor())) return Sent::notToAStranger;
-  socket.write(message);
-  while (socket.bytesToWrite() > 0) {
-    if (!socket.waitForBytesWritten(remainingMs(deadline))) return Sent::no;
-  }
-  QByteArray reply;
-  while (!reply.contains('\n')) {
-    if (!socket.waitForReadyRead(remainingMs(deadline))) return Sent::no;
-    reply += socket.readAll();
-  }
-  return reply == handoffAnswer ? Sent::yes : Sent::no;
+  if (!socket.waitForConnected(remainingMs(deadline))) return Attempt::notHeard;
+  if (!peerIsThisUser(socket.socketDescriptor())) return Attempt::notToAStranger;
+  if (!writeAll(socket, message, deadline)) return Attempt::notHeard;
+  if (readLine(socket, deadline) != handoffReady || deadline.hasExpired()) return Attempt::notHeard;
+  const QDeadlineTimer confirmed(confirmation);
+  socket.write(handoffTake);
+  if (!socket.waitForBytesWritten(remainingMs(confirmed)) && socket.bytesToWrite() > 0)
+    return Attempt::notHeard;
+  return readLine(socket, confirmed) == handoffAnswer ? Attempt::handedOver : Attempt::unconfirmed;
 }
 
 }  // namespace
 
 LocalSocketHandoff::LocalSocketHandoff(InstanceLock& lock, std::string socketPath,
                                        std::function<void()> raiseWindow,
-                                       std::chrono::milliseconds patience)
+                                       std::chrono::milliseconds patience,
+                                       std::chrono::milliseconds confirmation)
     : lock_(lock),
       socketPath_(std::move(socketPath)),
       raiseWindow_(std::move(raiseWindow)),
-      patience_(patience) {}
+      patience_(patience),
+      confirmation_(confirmation) {}
 
 LocalSocketHandoff::~LocalSocketHandoff() {
   lock_.onRelease({});
@@ -71,14 +94,16 @@ InstanceHandoff::Outcome LocalSocketHandoff::handOver(const std::vector<std::str
   for (;;) {
     // A copy that has ended (or never ran) leaves the lock to this one.
     if (socketPath_.empty() || !lock_.heldElsewhere()) return Outcome::firstCopy;
-    switch (sendOnce(socketPath, message, deadline)) {
-      case Sent::yes:
+    switch (sendOnce(socketPath, message, deadline, confirmation_)) {
+      case Attempt::handedOver:
         return Outcome::handedOver;
-      case Sent::notToAStranger:
+      case Attempt::unconfirmed:
+        return Outcome::unconfirmed;
+      case Attempt::notToAStranger:
         std::fprintf(stderr, "kestra: %s belongs to another user; the files were not sent\n",
                      socketPath_.c_str());
         return Outcome::notAnswering;
-      case Sent::no:
+      case Attempt::notHeard:
         break;
     }
     if (deadline.hasExpired()) return Outcome::notAnswering;
@@ -118,6 +143,12 @@ void LocalSocketHandoff::stopListening() {
 }
 
 void LocalSocketHandoff::takeConnection() {
+  // What one later start has told so far: its message, read once as it
+  // arrives, and then the bytes of its "take".
+  struct Conversation {
+    HandoffMessageReader message;
+    QByteArray take;
+  };
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (!peerIsThisUser(socket->socketDescriptor())) {
@@ -127,23 +158,38 @@ void LocalSocketHandoff::takeConnection() {
       socket->deleteLater();
       continue;
     }
-    // A peer that does not finish its message in time is cut off.
+    // A peer that does not finish its message and its "take" in time is cut
+    // off.
     QTimer::singleShot(messageTime, socket, [socket] { socket->abort(); });
-    auto reader = std::make_shared<HandoffMessageReader>();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, reader] {
-      const MessageState state = reader->add(socket->readAll());
-      if (state == MessageState::incomplete) return;
-      if (state == MessageState::invalid) {
+    auto talk = std::make_shared<Conversation>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, talk] {
+      if (talk->message.state() == MessageState::incomplete) {
+        // Whatever follows the message before "ready" makes it invalid.
+        const MessageState state = talk->message.add(socket->readAll());
+        if (state == MessageState::incomplete) return;
+        if (state == MessageState::invalid) {
+          socket->abort();
+          return;
+        }
+        socket->write(handoffReady);
+        socket->flush();
+        return;
+      }
+      const QByteArray expected(handoffTake);
+      talk->take += socket->read(expected.size() - talk->take.size());
+      if (!expected.startsWith(talk->take) || socket->bytesAvailable() > 0) {
         socket->abort();
         return;
       }
+      if (talk->take != expected) return;
+      // The later start has let go of its files: from here on they are ours.
       socket->write(handoffAnswer);
       socket->flush();
       socket->disconnectFromServer();
       // After the answer, so that the later start can end while this copy
       // adds the files (which may ask the user something).
-      QTimer::singleShot(0, server_.get(), [this, paths = reader->paths()] {
-        if (receiver_) receiver_(paths);
+      QTimer::singleShot(0, server_.get(), [this, handed = talk->message.paths()] {
+        if (receiver_) receiver_(handed);
         if (raiseWindow_) raiseWindow_();
       });
     });

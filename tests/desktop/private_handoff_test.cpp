@@ -283,7 +283,7 @@ TEST(PrivateHandoff, ALaterStartNeverTalksToASocketItDoesNotOwn) {
   QObject::connect(&stranger, &QLocalServer::newConnection, [&] {
     while (QLocalSocket* socket = stranger.nextPendingConnection()) {
       ++connections;
-      socket->write(handoffAnswer);
+      socket->write(handoffReady);
     }
   });
   ASSERT_TRUE(stranger.listen(QString::fromStdString(planted + "/tonvale-kestra.socket")));
@@ -341,11 +341,17 @@ TEST(PrivateHandoff, TheWindowRefusesAConnectionOfAnotherUser) {
     const int fd = connectTo(address);
     if (fd < 0) return 2;
     (void)!::write(fd, message.constData(), static_cast<std::size_t>(message.size()));
-    const std::string reply = readUntilClosed(fd, 5000);
-    return reply.find("ok") == std::string::npos ? 0 : 1;
+    // Were the window to read the message, it would answer "ready"; the
+    // "take" would then give it the files.
+    std::string reply = readUntilClosed(fd, 3000);
+    if (reply == handoffReady) {
+      (void)!::write(fd, handoffTake, sizeof handoffTake - 1);
+      reply += readUntilClosed(fd, 3000);
+    }
+    return reply.empty() ? 0 : 1;
   });
 
-  EXPECT_EQ(status, 0) << "2: could not connect, 1: the window took the files";
+  EXPECT_EQ(status, 0) << "2: could not connect, 1: the window answered another user";
   waitUntil([] { return false; }, 200);
   EXPECT_TRUE(running.received.empty());
   // The same user still gets through.
