@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 
 namespace tonvale::audio {
 
@@ -37,7 +37,7 @@ class TemporaryOutput {
   void commit();
 
  private:
-  posix::AtomicFile file_;
+  AtomicFile file_;
   long long writeBackFrom_ = 0;
   std::size_t writtenSinceCheck_ = 0;
 };

@@ -27,6 +27,7 @@ set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/install_program.rc" PRO
 # A windowed program (no console) with a wide-character entry.
 add_executable(tonvale_install WIN32 windows/install_main.cpp
   "${CMAKE_CURRENT_BINARY_DIR}/install_program.rc")
+tonvale_header_trees(tonvale_install PRIVATE)
 set_target_properties(tonvale_install PROPERTIES OUTPUT_NAME install)
 target_link_options(tonvale_install PRIVATE -municode)
 target_link_libraries(tonvale_install PRIVATE install_windows install_pictures install_registration

@@ -10,11 +10,16 @@ namespace tonvale::desktop {
 
 DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
                                const std::string& hivePath, const std::string& lockPath)
+    : DesktopProgram(person, programFolder, registry::openHiveFile(hivePath), lockPath) {}
+
+DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
+                               std::unique_ptr<registry::RegistryBackend> settingsRegistry,
+                               const std::string& lockPath)
     : lock_(lockPath),
       handoff_(lock_, LocalSocketHandoff::socketPathBeside(lockPath), [this] { raiseWindow(); }),
       desktop_(window_, person, programFolder, lock_),
       player_(window_),
-      registry_(registry::openHiveFile(hivePath)),
+      registry_(std::move(settingsRegistry)),
       program_(std::make_unique<MainProgram>(*registry_, player_, desktop_, &handoff_)),
       batchFeedback_(std::make_unique<DesktopBatchFeedback>(
           window_.window(), program_->window().fileList(), QDBusConnection::sessionBus(),

@@ -24,9 +24,15 @@ namespace tonvale::desktop {
 // the same way; only the person differs.
 class DesktopProgram {
  public:
-  // `hivePath`: the settings' hive file; `programFolder`: where the movie
-  // and the other resource files are; `lockPath`: the one-copy lock, beside
-  // which the socket lies that hands later starts' files to this copy.
+  // `settingsRegistry`: where the settings are kept; `programFolder`: where
+  // the movie and the other resource files are; `lockPath`: the one-copy
+  // lock, beside which the socket lies that hands later starts' files to
+  // this copy.
+  DesktopProgram(Person& person, const std::string& programFolder,
+                 std::unique_ptr<registry::RegistryBackend> settingsRegistry,
+                 const std::string& lockPath = InstanceLock::defaultPath());
+  // The same over the hive file at `hivePath`, for a program of its own
+  // settings (the tests).
   DesktopProgram(Person& person, const std::string& programFolder, const std::string& hivePath,
                  const std::string& lockPath = InstanceLock::defaultPath());
   ~DesktopProgram();

@@ -4,7 +4,8 @@
 
 tonvale_add_wine_test(install_registration_test
   SOURCES ${registration_tests}
-  LINK install_registration tonvale_registry_sandbox)
+  LINK install_registration tonvale_registry_sandbox
+  SEES_INSIDE install_registration tonvale_registry)
 
 # Stands in for the converter where a test starts it: writes the arguments
 # it got, one per line, into the file that TONVALE_RECORD_ARGUMENTS names.
@@ -16,7 +17,8 @@ target_link_libraries(argument_recorder PRIVATE tonvale_options)
 # verb followed through Windows' own shell.
 tonvale_add_wine_test(install_windows_test
   SOURCES windows/win32_installer_desktop_test.cpp windows/converter_verb_windows_test.cpp
-  LINK install_windows install_pictures tonvale_registry_sandbox shell32 gdi32 user32)
+  LINK install_windows install_pictures tonvale_registry_sandbox shell32 gdi32 user32
+  SEES_INSIDE install_windows install_registration tonvale_registry)
 target_compile_definitions(install_windows_test
   PRIVATE ARGUMENT_RECORDER="$<TARGET_FILE_NAME:argument_recorder>")
 add_dependencies(install_windows_test argument_recorder)
