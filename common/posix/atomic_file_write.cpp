@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "common/posix/abandoned_temporaries.h"
+#include "common/posix/live_temporaries.h"
+#include "common/posix/no_replace_rename.h"
 
 namespace tonvale::posix {
 namespace {
@@ -58,11 +61,13 @@ AtomicFile::AtomicFile(std::string target, const TemporaryName& name, mode_t per
     throw AtomicWriteError(error, Step::setPermissions, "cannot set the permissions of " + pattern);
   }
   temporaryPath_ = std::move(pattern);
+  liveSlot_ = noteLiveTemporary(temporaryPath_);
 }
 
 AtomicFile::~AtomicFile() {
   fd_ = UniqueFd();
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  forgetLiveTemporary(liveSlot_);
 }
 
 void AtomicFile::failedWrite() const {
@@ -93,20 +98,40 @@ void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
   }
 }
 
-void AtomicFile::commit() {
-  if (::fsync(fd_.get()) != 0) {
+void AtomicFile::keepPermissionsOf(const struct stat& replaced) {
+  if (::fchmod(fd_.get(), replaced.st_mode & 0777) != 0) {
     const int error = errno;
-    throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+    throw AtomicWriteError(error, Step::setPermissions,
+                           "cannot give " + temporaryPath_ + " the permissions of " + target_);
   }
-  if (::close(fd_.release()) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::close, "cannot write " + temporaryPath_);
+}
+
+void AtomicFile::commit(Existing existing) {
+  if (!synced_) {
+    if (::fsync(fd_.get()) != 0) {
+      const int error = errno;
+      throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+    }
+    synced_ = true;
   }
-  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::rename, "cannot replace " + target_);
+  // The file stays open (and locked as one a writer still works on) until
+  // it has its name: a commit that waits for the user's answer must not
+  // lose it to another writer's clean-up.
+  int renameError = 0;
+  if (existing == Existing::keep) {
+    renameError = renameWithoutReplacing(temporaryPath_, target_);
+  } else {
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+      keepPermissionsOf(replaced);
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) renameError = errno;
   }
+  if (renameError != 0)
+    throw AtomicWriteError(renameError, Step::rename, "cannot replace " + target_);
   temporaryPath_.clear();
+  forgetLiveTemporary(std::exchange(liveSlot_, -1));
+  // The data was synced, so closing has nothing left to report.
+  fd_ = UniqueFd();
   syncFolder(folderOf(target_));
 }
 

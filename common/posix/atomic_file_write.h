@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -58,17 +59,27 @@ class AtomicFile {
   // Writes at `offset` without moving the current position.
   void writeAt(const void* data, std::size_t size, long long offset);
 
-  // Syncs the data, closes the file, renames it over the target and syncs
-  // the folder. A failing folder sync (step syncFolder) is reported with the
-  // file already in place.
-  void commit();
+  // What commit() does when a file of the target's name is there.
+  enum class Existing { replace, keep };
+
+  // Syncs the data, renames the file to the target, closes it and syncs the
+  // folder. A file it replaces passes on its permission bits (a private file
+  // stays private). With Existing::keep a file at the target, however it
+  // got there, is not replaced: the commit fails with EEXIST at the rename
+  // step and the temporary file stays, ready for another commit. A failing
+  // folder sync (step syncFolder) is reported with the file already in
+  // place.
+  void commit(Existing existing = Existing::replace);
 
  private:
   [[noreturn]] void failedWrite() const;
+  void keepPermissionsOf(const struct stat& replaced);
 
   std::string target_;
   std::string temporaryPath_;  // empty once renamed
   UniqueFd fd_;
+  bool synced_ = false;
+  int liveSlot_ = -1;  // where a process ending at once finds the temporary file
 };
 
 // Replaces the file with the text through an AtomicFile named "<file>.tmp-…",
