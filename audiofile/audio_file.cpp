@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "audiofile/audio_errors.h"
@@ -13,6 +18,7 @@
 #include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
+#include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/temporary_output.h"
 #include "audiofile/wav_writer.h"
 #include "common/run_time_error.h"
@@ -56,6 +62,7 @@ struct AudioFile::State {
   int streamChannels = 0;
   std::vector<float> partialFrame;
   TagSet tags;
+  bool finished = false;  // the output is complete and waits for its commit
 
   Mp3EncoderSettings parameters;
   std::optional<Mp3EncoderSettings> attached;
@@ -77,6 +84,7 @@ struct AudioFile::State {
   void discardOutput() noexcept {
     writer.reset();
     output.reset();
+    finished = false;
     partialFrame.clear();
     tags = {};
   }
@@ -89,6 +97,55 @@ AudioFile::~AudioFile() = default;
 void AudioFile::openForReading(const std::string& path, int /*mode*/, int /*flags*/) {
   close();
   state_->reader = openAudioReader(path);
+}
+
+namespace {
+
+// An opening on its own thread and what it gave; shared, so that an opening
+// given up can end after its caller has gone.
+struct PendingOpen {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::unique_ptr<AudioReader> reader;
+  std::exception_ptr error;
+};
+
+// How long the caller waits for the opening between two calls of its
+// `keepWaiting`: short enough for a window to stay smooth.
+constexpr std::chrono::milliseconds openingWaitStep{10};
+
+}  // namespace
+
+bool AudioFile::openForReadingWhile(const std::string& path,
+                                    const std::function<bool()>& keepWaiting) {
+  close();
+  auto pending = std::make_shared<PendingOpen>();
+  std::thread([pending, path] {
+    std::unique_ptr<AudioReader> reader;
+    std::exception_ptr error;
+    try {
+      reader = openAudioReader(path);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const std::lock_guard lock(pending->mutex);
+    pending->reader = std::move(reader);
+    pending->error = error;
+    pending->done = true;
+    pending->finished.notify_all();
+  }).detach();
+
+  std::unique_lock lock(pending->mutex);
+  while (!pending->done) {
+    lock.unlock();
+    if (!keepWaiting()) return false;
+    lock.lock();
+    pending->finished.wait_for(lock, openingWaitStep, [&] { return pending->done; });
+  }
+  if (pending->error) std::rethrow_exception(pending->error);
+  state_->reader = std::move(pending->reader);
+  return true;
 }
 
 void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
@@ -111,19 +168,28 @@ void AudioFile::close() {
   state_->streamChannels = 0;
 }
 
-void AudioFile::commit() {
+void AudioFile::commit(ExistingOutput existing) {
   State& s = *state_;
   if (!s.output) failInvalidCall("There is no output to finish: no file is open for writing.");
   try {
-    if (!s.writer) s.startWriter();
-    if (!s.partialFrame.empty()) {
-      // A stream cut inside a frame is completed with silence rather than lost.
-      s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
-      s.writer->writeFrames(s.partialFrame.data(), 1);
+    if (!s.finished) {
+      if (!s.writer) s.startWriter();
+      if (!s.partialFrame.empty()) {
+        // A stream cut inside a frame is completed with silence rather than lost.
+        s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
+        s.writer->writeFrames(s.partialFrame.data(), 1);
+      }
+      s.writer->finish();
+      s.writer.reset();
+      s.finished = true;
     }
-    s.writer->finish();
-    s.writer.reset();
-    s.output->commit();
+    s.output->commit(existing == ExistingOutput::keep ? TemporaryOutput::Existing::keep
+                                                      : TemporaryOutput::Existing::replace);
+  } catch (const RunTimeError& error) {
+    // The finished output waits while the user is asked about the file that
+    // took its name.
+    if (error.number() != error_number::fileAlreadyExists) s.discardOutput();
+    throw;
   } catch (...) {
     s.discardOutput();
     throw;
@@ -166,6 +232,7 @@ std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
 void AudioFile::writeBlock(std::span<const float> samples) {
   State& s = *state_;
   if (!s.output) failInvalidCall("Cannot write: no file is open for writing.");
+  if (s.finished) failInvalidCall("Cannot write: the output is finished.");
   try {
     if (!s.writer) s.startWriter();
     const auto channels = static_cast<std::size_t>(s.streamChannels);
@@ -239,6 +306,11 @@ void AudioFile::setTags(const TagSet& tags) {
   if (!state_->output) failInvalidCall("Cannot set tags: no file is open for writing.");
   if (state_->writer) failInvalidCall("The tags cannot change once writing has begun.");
   state_->tags = tags;
+}
+
+std::vector<TagField> AudioFile::shortenedTags() const {
+  if (!state_->output || state_->format != OutputFormat::wav) return {};
+  return fitToRiffInfo(state_->tags).cut;
 }
 
 std::string AudioFile::settingsDescription() const {

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/tags/tag_set.h"
 
 namespace tonvale::audio {
@@ -10,8 +11,9 @@ namespace tonvale::audio {
 // ICMT) through libsndfile; text that is not UTF-8 is read as ISO 8859-1.
 [[nodiscard]] TagSet readRiffInfo(SNDFILE* file);
 
-// Stores the fields as INFO text, UTF-8, before the first frame is written.
-// Returns false when libsndfile refuses one.
+// Stores the fields as INFO text, UTF-8, cut as fitToRiffInfo cuts them,
+// before the first frame is written. Returns false when libsndfile refuses
+// one.
 [[nodiscard]] bool writeRiffInfo(SNDFILE* file, const TagSet& tags);
 
 }  // namespace tonvale::audio

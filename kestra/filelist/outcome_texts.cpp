@@ -36,7 +36,7 @@ std::string detailOf(const FileOutcome& outcome) {
     case OutcomeKind::none:
       return {};
     case OutcomeKind::converted:
-      return "Converted to " + outcome.output;
+      return "Converted to " + outcome.output + (outcome.note.empty() ? "" : ". " + outcome.note);
     case OutcomeKind::failed:
     case OutcomeKind::missing:
       return outcome.error;

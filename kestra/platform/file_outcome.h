@@ -11,12 +11,15 @@ namespace tonvale {
 enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notReached };
 
 // The outcome of one list item in the last batch. `error` is the message the
-// user was shown for a failed or missing file, empty otherwise.
+// user was shown for a failed or missing file, empty otherwise; `note` what
+// the user should know of a converted file beyond its place (a tag the
+// output could not hold whole), empty otherwise.
 struct FileOutcome {
   OutcomeKind kind = OutcomeKind::none;
   std::string source;
   std::string output;
   std::string error;
+  std::string note = {};
 };
 
 // The kind as one word or two, as a movie and a terminal name it:

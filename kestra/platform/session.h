@@ -14,6 +14,12 @@ class Session {
   // Handles every event pending for the user interface once, then returns.
   virtual void yield() = 0;
 
+  // The same, while the converter waits for work it handed to another
+  // thread (a file that takes long to open), as often as the wait lasts:
+  // the window can still be closed and a cancel still lands. Kept apart
+  // from the fixed yields of a conversion, which a host may count.
+  virtual void yieldWhileWaiting() { yield(); }
+
   [[nodiscard]] virtual bool anotherCopyRunning() = 0;
   // The folder of the program file, without a trailing separator.
   [[nodiscard]] virtual std::string programFolder() = 0;

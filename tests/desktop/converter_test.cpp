@@ -23,6 +23,7 @@
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/hostile_inputs.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -133,6 +134,29 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   EXPECT_EQ(movie.item("doneOkButton"), nullptr);
   EXPECT_NE(movie.item("fileRow1"), nullptr);
   EXPECT_TRUE(converter.person.messages.empty());
+}
+
+// A WAV whose header promises ten seconds over 1,000 bytes of audio is a file
+// cut short: the row fails with error 62 and no output is written.
+TEST(Converter, AWavThatPromisesMoreThanItHoldsFailsAndWritesNothing) {
+  TemporaryFolder folder;
+  const std::string source = folder.file("promises.wav");
+  tonvale::testing::writeTextFile(source, tonvale::testing::wavPromising(8000, 1, 160000, 1000));
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+  converter.person.fileChoices.push_back({source});
+  ASSERT_TRUE(movie.click("addButton"));
+
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }));
+
+  ASSERT_EQ(converter.person.messages.size(), 1u);
+  EXPECT_EQ(converter.person.messages[0].text.rfind("Erro No62 occured.\r Error Description ", 0),
+            0u)
+      << converter.person.messages[0].text;
+  EXPECT_EQ(converter.list().outcome(1).kind, OutcomeKind::failed);
+  EXPECT_EQ(converter.variable("_root.mainData.fileStatus"), "failed");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("promises.mp3")));
 }
 
 TEST(Converter, RemoveTheSelectedFileAndClearTheList) {
@@ -403,6 +427,58 @@ INSTANTIATE_TEST_SUITE_P(CloseRequestAndSignals, EndingDuringABatchDeathTest,
                            }
                            return std::string("Unknown");
                          });
+
+// Starts a batch on a source that takes long to open and closes the window
+// while it opens: the close must be seen then, not once the file is open.
+void closeWhileTheSourceOpens(const std::string& hivePath, const std::string& lockPath,
+                              const std::string& source) {
+  ScriptedPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({source});
+  auto& player = program.player();
+  int ticksWhileOpening = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    // The driver has shown the file at 0 % and the job has not read a block.
+    if (program.program().window().batchState().isIdle ||
+        player.getVariable("_root.currFPV") != "0")
+      return;
+    if (++ticksWhileOpening < 40) return;
+    closer.stop();
+    program.window().window().close();
+    fail("the program went on after the window was closed");
+  });
+  closer.start(5);
+  program.window().commands().fscommand(QStringLiteral("startconversion"));
+  fail("the window could not be closed while the file opened");
+}
+
+TEST(ConverterDeathTest, TheWindowClosesWhileAFileOpens) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  const std::string source = folder + "/joined.mp3";
+  if (!std::filesystem::exists(source)) {
+    // Parts of two formats, joined over and over: ten minutes of audio that
+    // are decoded once to count their length before the conversion starts.
+    const std::string part = folder + "/part.mp3";
+    tonvale::testing::writeJoinedMp3(part, {{44100, 2, 44100}, {22050, 1, 22050}});
+    const std::string once = tonvale::testing::readFileBytes(part);
+    std::string joined;
+    for (int i = 0; i < 300; ++i) joined += once;
+    tonvale::testing::writeTextFile(source, joined);
+    std::filesystem::remove(part);
+  }
+  EXPECT_EXIT(closeWhileTheSourceOpens(folder + "/registry.reg", folder + "/kestra.lock", source),
+              ::testing::ExitedWithCode(0), "");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  names.erase("kestra.socket");
+  EXPECT_EQ(names, (std::set<std::string>{"joined.mp3", "registry.reg", "registry.reg.lock"}))
+      << "no output and no temporary file";
+}
 
 // Tells the parent of a death test every message the program shows, past
 // the file size limit that stands for a full disk.

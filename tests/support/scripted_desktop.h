@@ -68,6 +68,15 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
     if (onYield) onYield(yields);
   }
 
+  // Counted apart: how often a job waited for its file to open depends on
+  // how fast the machine is.
+  int waitingYields = 0;
+  std::function<void(int)> onWaitingYield;
+  void yieldWhileWaiting() override {
+    ++waitingYields;
+    if (onWaitingYield) onWaitingYield(waitingYields);
+  }
+
   void setProgressVisible(ProgressBar bar, bool visible) override { barVisible[bar] = visible; }
   void setProgressValue(ProgressBar bar, float value) override { barValue[bar] = value; }
   void redrawNow() override { ++redraws; }
