@@ -149,6 +149,11 @@ class Walker {
     return true;
   }
 
+  struct Ds64 {
+    std::uint64_t dataSize;
+    std::uint64_t next;
+  };
+
   void walkRiff() {
     // libsndfile reads RF64 chunks without the pad byte RIFF puts after an
     // odd size; the walk goes where the decoder will go.
@@ -191,21 +196,30 @@ class Walker {
         at = body + announced + (padded ? (announced & 1) : 0);
         continue;
       }
-      if (size > fileSize_ - body) {
+      // RF64's table comes first. Where a format chunk follows the table
+      // inside the announced size, libsndfile goes on from there: only that
+      // much of the table chunk has to lie in the file.
+      std::optional<Ds64> table;
+      if (name == "ds64" && container_ == Container::rf64 && at == 12) {
+        table = checkDs64(body, size);
+        if (!table) return;
+      }
+      const std::uint64_t extent = table ? table->next - body : size;
+      if (extent > fileSize_ - body) {
         endAt(at, "its " + nameText(name) + " chunk at " + byteText(at) + " announces " +
                       std::to_string(size) + " bytes, more than the file holds");
         return;
       }
-      std::uint64_t next = body + size + (padded ? (size & 1) : 0);
+      if (table) {
+        ds64DataSize = table->dataSize;
+        at = table->next;
+        continue;
+      }
+      const std::uint64_t next = body + size + (padded ? (size & 1) : 0);
       if (name == "fmt " && !formatFound_) {
         formatFound_ = true;
       } else if (name == "fact" && !factFound_ && size >= 4) {
         factFound_ = true;
-      } else if (name == "ds64" && container_ == Container::rf64 && at == 12) {
-        const auto checked = checkDs64(body, size);
-        if (!checked) return;
-        ds64DataSize = checked->dataSize;
-        next = checked->next;
       } else if (name == "LIST" && isTextList(body, size)) {
         // Kept: libsndfile reads its INFO text.
       } else {
@@ -217,11 +231,6 @@ class Walker {
     // A few bytes after the last chunk are no chunk at all.
     if (at < fileSize_) layout_.visibleLength = at;
   }
-
-  struct Ds64 {
-    std::uint64_t dataSize;
-    std::uint64_t next;
-  };
 
   // RF64's table of 64-bit sizes. libsndfile reads its three sizes and skips
   // as many bytes as the table's entry count says, then either stops there
