@@ -4,11 +4,13 @@ JOBS ?= $(shell nproc)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+WINDOWS_BUILD := build-windows
 FUZZ_SECONDS ?= 60
 
 RELEASE_BUILD := build-release
 
-.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run package format clean
+.PHONY: all setup build build-sanitize test test-normal test-sanitize fuzz run package windows \
+	windows-test format clean
 
 all: build
 
@@ -41,6 +43,20 @@ fuzz:
 run: build
 	bash scripts/run.sh $(BUILD)
 
+# The Windows build (the windows preset, in $(WINDOWS_BUILD)): the mingw-w64
+# cross compilers and Wine, the codec and test libraries cross-built once into
+# a cache outside the tree (scripts/build-windows-deps.sh), then what builds
+# for Windows so far.
+windows:
+	bash scripts/install-deps.sh windows
+	bash scripts/build-windows-deps.sh
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+# The Windows tests under Wine, in a Wine prefix of their own.
+windows-test: windows
+	bash scripts/windows-test.sh $(WINDOWS_BUILD)
+
 # The Debian package, from the Release build with Debian's flags:
 # $(RELEASE_BUILD)/package/tonvale_<version>_<arch>.deb
 package: setup
@@ -51,4 +67,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/installer_desktop.h"
 #include "registry/registry_backend.h"
@@ -24,14 +25,18 @@ enum class InstallerSwitch { none, install, uninstall };
 // Opens the registry; called only when a switch asks for registry work.
 using RegistryOpener = std::function<std::unique_ptr<registry::RegistryBackend>()>;
 
-// Work that follows the registry's for a switch, before the how-to window
-// (the entries that the file managers of a Linux desktop read).
-using SwitchFollowUp = std::function<void(InstallerSwitch)>;
+// Work that follows the registry's for a switch, before anything is
+// confirmed (the entries that the file managers of a Linux desktop read). It
+// tells the terminal what it did and gives back what failed, one
+// "Error N: ..." line each.
+using SwitchFollowUp = std::function<std::vector<std::string>(InstallerSwitch)>;
 
 // The program's work for one command text: "-i" registers the handlers and
-// then shows the how-to window, "-u" unregisters them, anything else does
-// nothing at all.
-void runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
-                  InstallerDesktop& desktop, const SwitchFollowUp& followUp = {});
+// the follow-up's entries, confirms once all of them are in place (or shows
+// what failed instead) and then shows the how-to window; "-u" unregisters
+// them; anything else does nothing at all. The exit status: 0, or 1 when
+// something could not be written.
+int runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
+                 InstallerDesktop& desktop, const SwitchFollowUp& followUp = {});
 
 }  // namespace tonvale::install

@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TONVALE_WITH_QT)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtquick-layouts")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+  # python3-nautilus lets Nautilus show the shared "Convert to ....".
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, python3-nautilus")
 endif()
 
 include(CPack)

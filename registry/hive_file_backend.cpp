@@ -10,14 +10,10 @@
 #include "registry/plain_text.h"
 #include "registry/platform_status.h"
 #include "registry/root_names.h"
-#include "registry/value_types.h"
+#include "registry/value_copy.h"
 
 namespace tonvale::registry {
 namespace {
-
-bool isStringType(std::uint32_t type) {
-  return type == typeString || type == valueType::expandString || type == valueType::multiString;
-}
 
 // A name the hive file can hold on its line: no line breaks or other control
 // characters, valid UTF-8.
@@ -63,7 +59,7 @@ class HiveFileBackend final : public RegistryBackend {
       const auto value = hiveKey->values.find(valueName);
       if (value == hiveKey->values.end()) return status::fileNotFound;
       type = value->second.type;
-      return copyOut(value->second, data, size);
+      return copyValueOut(value->second.type, value->second.data, data, size);
     });
   }
 
@@ -181,27 +177,6 @@ class HiveFileBackend final : public RegistryBackend {
         if (subKey.empty()) return status::invalidParameter;
       }
     }
-    return success;
-  }
-
-  // Copies a value out as the platform does: a string gains its terminator
-  // when the buffer has room for it; one that fills the buffer exactly comes
-  // without; anything larger does not fit and only reports its size.
-  static Status copyOut(const HiveValue& value, char* data, std::uint32_t& size) {
-    const std::string& bytes = value.data;
-    const bool addTerminator = isStringType(value.type) && (bytes.empty() || bytes.back() != '\0');
-    const std::size_t needed = bytes.size() + (addTerminator ? 1 : 0);
-    if (data != nullptr && needed <= size) {
-      std::copy(bytes.begin(), bytes.end(), data);
-      if (addTerminator) data[bytes.size()] = '\0';
-    } else if (data != nullptr && addTerminator && bytes.size() == size) {
-      std::copy(bytes.begin(), bytes.end(), data);
-      return success;
-    } else if (data != nullptr) {
-      size = static_cast<std::uint32_t>(needed);
-      return status::moreData;
-    }
-    size = static_cast<std::uint32_t>(needed);
     return success;
   }
 

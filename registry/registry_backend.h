@@ -30,8 +30,8 @@ inline constexpr std::uint32_t keyAllValueAccess = 0x3F;
 inline constexpr std::uint32_t typeString = 1;  // REG_SZ
 
 // The registry as the platform offers it: open, query, create, set, delete
-// key, delete value, close. The hive file is the Linux implementation; a
-// Windows build would forward to advapi32.
+// key, delete value, close. The hive file is the Linux implementation; on
+// Windows the calls go to advapi32 (windows/windows_registry_backend.h).
 class RegistryBackend {
  public:
   virtual ~RegistryBackend() = default;

@@ -6,6 +6,8 @@
 #   scripts/install-deps.sh fuzz         and also clang with libFuzzer (make fuzz)
 #   scripts/install-deps.sh --packaging  and also the tools that check an
 #                                        installation and the package (CI)
+#   scripts/install-deps.sh windows      and also the Windows cross compilers,
+#                                        Wine and NSIS (make windows)
 set -euo pipefail
 
 packages=(
@@ -35,6 +37,16 @@ packages=(
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    # the x86-64 mingw-w64 compilers with POSIX threads (std::thread)
+    g++-mingw-w64-x86-64-posix
+    # the Windows tests run under Wine; NSIS builds the setup program
+    wine wine64 nsis
+    # unpacking the codecs' Debian source packages (scripts/build-windows-deps.sh)
+    dpkg-dev bzip2 xz-utils
+  )
 fi
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-fuzz  # the fuzz preset's binaryDir
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-hive_text registry_key_paths command_line audio_reader riff_walk skin_splash}
+targets=${FUZZ_TARGETS:-hive_text registry_key_paths command_line audio_reader riff_walk skin_splash thunar_actions}
 
 cmake --preset fuzz >/dev/null
 # shellcheck disable=SC2046
@@ -22,7 +22,10 @@ for target in $targets; do
   mkdir -p "$corpus"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$build_dir/findings/$target-")
-  case $target in hive_text | registry_key_paths) options+=(-dict=tests/fuzz/hive.dict) ;; esac
+  case $target in
+    hive_text | registry_key_paths) options+=(-dict=tests/fuzz/hive.dict) ;;
+    thunar_actions) options+=(-dict=tests/fuzz/thunar.dict) ;;
+  esac
   echo "fuzz: $target for $seconds s" >&2
   "$build_dir/tests/fuzz/fuzz_$target" "${options[@]}" "$corpus" "tests/fuzz/corpus/$target"
 done

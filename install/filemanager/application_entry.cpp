@@ -13,15 +13,18 @@ std::string applicationsFolder(const EntryFolders& folders) {
 }
 
 EntryFile applicationEntryFile(const EntryContext& context) {
-  std::string mimeTypeList;
-  for (const char* type : mimeTypes) mimeTypeList += std::string(type) + ";";
-  return {applicationsFolder(context.folders) + "/" + applicationId + ".desktop",
+  const std::string file = std::string("applications/") + applicationId + ".desktop";
+  // A package's entry (with its icon and TryExec) would be hidden by a
+  // user's of the same id, whoever wrote it.
+  const bool packaged = sharedFolderHolds(context.folders, file, false);
+  return {context.folders.dataHome + "/" + file,
           markerComment("#") + "[Desktop Entry]\n" + "Type=Application\n" +
               "Name=Tonvale Converter\n" + "GenericName=Audio Converter\n" +
               "Comment=Convert WAV to MP3 and MPEG audio to WAV\n" + "Icon=" + entryIcon + "\n" +
-              "Exec=" + desktopExecArgument(context.kestraPath) + " %F\n" + "Terminal=false\n" +
-              "Categories=AudioVideo;Audio;\n" + "MimeType=" + mimeTypeList + "\n",
-          false};
+              "Exec=" + desktopExecArgument(context.kestraPath) + " %F\n" +
+              "TryExec=" + keyFileValue(context.kestraPath) + "\n" + "Terminal=false\n" +
+              "Categories=AudioVideo;Audio;\n" + "MimeType=" + listText(mimeTypes, "", ";") + "\n",
+          false, !packaged};
 }
 
 }  // namespace tonvale::install::filemanager

@@ -28,13 +28,22 @@ std::string desktopExecArgument(std::string_view text) {
   return percentEscaped(keyFileValue(quoted));
 }
 
-std::string keyFileValue(std::string_view text) {
+namespace {
+
+// Every `twice` written twice, as key files and command templates escape it.
+std::string doubled(std::string_view text, char twice) {
   std::string escaped;
   for (const char c : text) {
-    if (c == '\\') escaped += '\\';
+    if (c == twice) escaped += c;
     escaped += c;
   }
   return escaped;
+}
+
+}  // namespace
+
+std::string keyFileValue(std::string_view text) {
+  return doubled(text, '\\');
 }
 
 std::string xmlEscaped(std::string_view text) {
@@ -64,12 +73,7 @@ std::string xmlEscaped(std::string_view text) {
 }
 
 std::string percentEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '%') escaped += '%';
-    escaped += c;
-  }
-  return escaped;
+  return doubled(text, '%');
 }
 
 void checkProgramPath(std::string_view path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,20 @@ namespace tonvale::install::filemanager {
 
 // "%" doubled, for command templates that substitute %F and friends.
 [[nodiscard]] std::string percentEscaped(std::string_view text);
+
+// Each item between `before` and `after`, in order: ("*.", ";") makes
+// "*.mp3;*.mp2;" of {"mp3", "mp2"}.
+template <std::size_t N>
+[[nodiscard]] std::string listText(const std::array<const char*, N>& items, std::string_view before,
+                                   std::string_view after) {
+  std::string text;
+  for (const char* item : items) {
+    text += before;
+    text += item;
+    text += after;
+  }
+  return text;
+}
 
 // Throws RunTimeError when the converter's path cannot stand in an entry at
 // all: it must be absolute and hold no control character.

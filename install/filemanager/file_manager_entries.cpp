@@ -18,12 +18,14 @@ extern char** environ;
 namespace tonvale::install::filemanager {
 namespace {
 
+// Every form of every entry that is a file of its own, wanted or not.
 std::vector<EntryFile> separateFiles(const EntryContext& context) {
   std::vector<EntryFile> files;
   for (auto* make : {&nautilusEntryFiles, &dolphinEntryFiles, &nemoEntryFiles, &cajaEntryFiles}) {
     for (EntryFile& file : make(context)) files.push_back(std::move(file));
   }
   files.push_back(applicationEntryFile(context));
+  files.push_back(mimePackageFile(context.folders));
   return files;
 }
 
@@ -81,36 +83,50 @@ EntryReport installEntries(const EntryContext& context, const ToolRunner& runToo
   attempt(report, [&] { checkProgramPath(context.kestraPath); });
   if (!report.problems.empty()) return report;
 
-  std::vector<EntryFile> files = separateFiles(context);
-  files.push_back(mimePackageFile(context.folders));
-  for (const EntryFile& file : files) {
+  const std::string mimePackage = mimePackageFile(context.folders).path;
+  bool mimeChanged = false;
+  for (const EntryFile& file : separateFiles(context)) {
     attempt(report, [&] {
-      if (writeEntryFile(file) == WriteOutcome::someoneElses) {
-        report.notes.push_back(file.path + " was written by someone else and was left as it is.");
+      bool changed = false;
+      if (!file.wanted) {
+        changed = removeEntryFile(file.path);
+      } else {
+        const WriteOutcome outcome = writeEntryFile(file);
+        if (outcome == WriteOutcome::someoneElses) {
+          report.notes.push_back(file.path + " was written by someone else and was left as it is.");
+        }
+        changed = outcome == WriteOutcome::written;
       }
+      if (changed && file.path == mimePackage) mimeChanged = true;
     });
   }
+  // While a package provides Thunar's entry in "Send To", a custom action of
+  // ours would show it twice.
+  const bool thunarShared = sharedFolderHolds(context.folders, thunarSendToPath());
   attempt(report, [&] {
-    if (installThunarAction(context)) report.notes.push_back(thunarRestartNote);
+    const bool changed =
+        thunarShared ? removeThunarAction(context.folders) : installThunarAction(context);
+    if (changed) report.notes.push_back(thunarRestartNote);
   });
-  rebuildMimeDatabase(context.folders, runTool, report);
+  if (mimeChanged) rebuildMimeDatabase(context.folders, runTool, report);
   rebuildDesktopDatabase(context.folders, runTool);
   return report;
 }
 
 EntryReport removeEntries(const EntryFolders& folders, const ToolRunner& runTool) {
   EntryReport report;
-  // Every variant, so that removal finds the extension even when
-  // python3-nautilus has gone since.
-  const EntryContext context{folders, "/", true};
+  // Every form, wanted or not, so that removal finds each whatever was
+  // installed since.
+  const EntryContext context{folders, "/", true, true};
+  bool mimeChanged = false;
   for (const EntryFile& file : separateFiles(context)) {
-    attempt(report, [&] { (void)removeEntryFile(file.path); });
+    attempt(report, [&] {
+      if (removeEntryFile(file.path) && file.path == mimePackageFile(folders).path) {
+        mimeChanged = true;
+      }
+    });
   }
-  attempt(report, [&] {
-    if (removeEntryFile(mimePackageFile(folders).path)) {
-      rebuildMimeDatabase(folders, runTool, report);
-    }
-  });
+  if (mimeChanged) rebuildMimeDatabase(folders, runTool, report);
   rebuildDesktopDatabase(folders, runTool);
   attempt(report, [&] {
     if (removeThunarAction(folders)) report.notes.push_back(thunarRestartNote);

@@ -10,9 +10,10 @@ std::string mimeDatabaseFolder(const EntryFolders& folders) {
 }
 
 EntryFile mimePackageFile(const EntryFolders& folders) {
+  const std::string file = std::string("mime/packages/") + entryFileBase + "-mp1.xml";
   std::string comment = markerComment("");
   comment.pop_back();  // the newline
-  return {mimeDatabaseFolder(folders) + "/packages/" + entryFileBase + "-mp1.xml",
+  return {folders.dataHome + "/" + file,
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--" + comment +
               " -->\n"
               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -20,7 +21,7 @@ EntryFile mimePackageFile(const EntryFolders& folders) {
               "    <glob pattern=\"*.mp1\"/>\n"
               "  </mime-type>\n"
               "</mime-info>\n",
-          false};
+          false, !sharedFolderHolds(folders, file)};
 }
 
 }  // namespace tonvale::install::filemanager

@@ -1,8 +1,10 @@
-// Nautilus: a script under "Scripts" (shown for every file, as Nautilus
-// scripts are), and with python3-nautilus an extension whose item shows only
-// when every selected file is one of our kinds.
+// Nautilus: with python3-nautilus an extension whose item shows only when
+// every selected file is one of our kinds and hands every path over whole;
+// without it a script under "Scripts", shown for every file as Nautilus
+// scripts are.
 #include <string>
 
+#include "install/filemanager/command_text.h"
 #include "install/filemanager/converter_entry.h"
 #include "install/filemanager/entry_files.h"
 
@@ -30,23 +32,20 @@ std::string pythonBytesLiteral(const std::string& text) {
   return literal + "'";
 }
 
-std::string extensionTuple() {
-  std::string tuple = "(";
-  for (const char* extension : fileExtensions) tuple += "'." + std::string(extension) + "', ";
-  return tuple + ")";
-}
+const std::string extensionFile =
+    std::string("nautilus-python/extensions/") + entryFileBase + ".py";
 
 std::string pythonExtension(const std::string& kestraPath) {
   return markerComment("#") +
          "import os\n"
          "\n"
-         "from gi.repository import GLib, GObject, Nautilus\n"
+         "from gi.repository import Gio, GObject, Nautilus\n"
          "\n"
          "KESTRA = os.fsdecode(" +
          pythonBytesLiteral(kestraPath) +
          ")\n"
-         "EXTENSIONS = " +
-         extensionTuple() +
+         "EXTENSIONS = (" +
+         listText(fileExtensions, "'.", "', ") + ")" +
          "\n"
          "\n"
          "\n"
@@ -57,6 +56,9 @@ std::string pythonExtension(const std::string& kestraPath) {
          "\n"
          "class TonvaleConvertMenu(GObject.GObject, Nautilus.MenuProvider):\n"
          "    def get_file_items(self, files):\n"
+         "        # Once the converter has gone, so has its entry.\n"
+         "        if not os.access(KESTRA, os.X_OK):\n"
+         "            return []\n"
          "        paths = [_local_path(info) for info in files]\n"
          "        if not paths or any(p is None or not p.lower().endswith(EXTENSIONS)\n"
          "                            for p in paths):\n"
@@ -69,22 +71,20 @@ std::string pythonExtension(const std::string& kestraPath) {
          "        return [item]\n"
          "\n"
          "    def _convert(self, _item, paths):\n"
-         "        # One argument per file, no shell; GLib reaps the child.\n"
-         "        GLib.spawn_async([KESTRA] + paths)\n";
+         "        # One argument per file, no shell; Gio reaps the child.\n"
+         "        Gio.Subprocess.new([KESTRA] + paths, Gio.SubprocessFlags.NONE)\n";
 }
 
 }  // namespace
 
 std::vector<EntryFile> nautilusEntryFiles(const EntryContext& context) {
   const std::string& data = context.folders.dataHome;
-  std::vector<EntryFile> files{
+  const bool python = context.nautilusPython;
+  return {
       {data + "/nautilus/scripts/" + entryLabel,
-       selectionScript(context.kestraPath, "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"), true}};
-  if (context.nautilusPython) {
-    files.push_back({data + "/nautilus-python/extensions/" + entryFileBase + ".py",
-                     pythonExtension(context.kestraPath), false});
-  }
-  return files;
+       selectionScript(context.kestraPath, "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"), true, !python},
+      {data + "/" + extensionFile, pythonExtension(context.kestraPath), false,
+       python && !sharedFolderHolds(context.folders, extensionFile)}};
 }
 
 }  // namespace tonvale::install::filemanager

@@ -1,6 +1,9 @@
 #include "install/filemanager/thunar_actions.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "common/run_time_error.h"
@@ -14,6 +17,13 @@ namespace {
 
 constexpr std::string_view emptyActionList =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n";
+
+// Carried inside our action when install -i made the whole file, so that
+// install -u removes the file again rather than leave one the user never
+// had. Thunar drops comments when it saves the file; a file it saved is the
+// user's then, and stays.
+constexpr std::string_view madeTheFile =
+    "\t<!-- tonvale-convert-entry: install -i made this file -->\n";
 
 std::string patterns() {
   // Thunar compares patterns in the letter case given.
@@ -30,9 +40,8 @@ std::string patterns() {
 // In Thunar's own layout. <range> stays empty: "1-*" would hide the action.
 // Thunar runs the command through /bin/sh -c and puts each selected path,
 // quoted, in place of %F.
-std::string converterAction(const std::string& kestraPath) {
-  return "<action>\n"
-         "\t<icon>" +
+std::string converterAction(const std::string& kestraPath, bool madeFile) {
+  return "<action>\n" + std::string(madeFile ? madeTheFile : "") + "\t<icon>" +
          xmlEscaped(entryIcon) + "</icon>\n\t<name>" + xmlEscaped(entryLabel) +
          "</name>\n\t<submenu></submenu>\n\t<unique-id>" + thunarUniqueId +
          "</unique-id>\n\t<command>" + xmlEscaped(percentEscaped(shellQuoted(kestraPath))) +
@@ -77,12 +86,54 @@ std::vector<const XmlElement*> ourActions(std::string_view document, const XmlEl
   return ours;
 }
 
+// The start tag of an element written <actions/>, as <actions>, and back.
+std::string openedTag(std::string_view emptyElement) {
+  return std::string(emptyElement.substr(0, emptyElement.size() - 2)) + ">";
+}
+std::string closedTag(std::string_view startTag) {
+  return std::string(startTag.substr(0, startTag.size() - 1)) + "/>";
+}
+
+bool madeByUs(std::string_view document) {
+  const XmlElement list = actionList(document);
+  for (const XmlElement* action : ourActions(document, list)) {
+    if (document.substr(action->begin, action->end - action->begin).find(madeTheFile) !=
+        std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string insertedConverterAction(std::string_view document, const std::string& kestraPath,
+                                    bool madeFile) {
+  std::string result(document);
+  const XmlElement list = actionList(result);
+  std::string action = converterAction(kestraPath, madeFile);
+  if (list.contentBegin == list.end) {
+    // <actions/> opens around our action alone, so that taking it out can
+    // tell the list was empty and close it again.
+    action.pop_back();  // the newline
+    const std::string emptyElement = result.substr(list.begin, list.end - list.begin);
+    result.replace(list.begin, list.end - list.begin,
+                   openedTag(emptyElement) + action + "</" + list.name + ">");
+  } else {
+    result.insert(list.contentEnd, action);
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string withoutConverterAction(std::string_view document) {
   const XmlElement list = actionList(document);
   std::string result(document);
   const std::vector<const XmlElement*> ours = ourActions(document, list);
+  if (ours.size() == 1 && ours[0]->begin == list.contentBegin && ours[0]->end == list.contentEnd) {
+    // What insertedConverterAction made of <actions/>.
+    return result.replace(list.begin, list.end - list.begin,
+                          closedTag(document.substr(list.begin, list.contentBegin - list.begin)));
+  }
   // Back to front, so the earlier offsets stay right.
   for (auto it = ours.rbegin(); it != ours.rend(); ++it) {
     std::size_t end = (*it)->end;
@@ -92,15 +143,10 @@ std::string withoutConverterAction(std::string_view document) {
   return result;
 }
 
-std::string withConverterAction(std::string_view document, const std::string& kestraPath) {
-  std::string result = withoutConverterAction(document);
-  const XmlElement list = actionList(result);
-  const std::string action = converterAction(kestraPath);
-  if (list.contentBegin == list.end) {  // <actions/>
-    result.replace(list.begin, list.end - list.begin, "<actions>\n" + action + "</actions>");
-  } else {
-    result.insert(list.contentEnd, action);
-  }
+std::string withConverterAction(std::string_view document, const std::string& kestraPath,
+                                bool madeFile) {
+  const std::string result =
+      insertedConverterAction(withoutConverterAction(document), kestraPath, madeFile);
   // What goes back to Thunar must parse and hold our action once.
   const XmlElement written = actionList(result);
   if (ourActions(result, written).size() != 1) {
@@ -125,7 +171,7 @@ namespace {
 
 // The edited text; a document that cannot be edited is named in the failure.
 template <typename Edit>
-std::string editedText(const std::string& path, Edit edit) {
+auto editedText(const std::string& path, Edit edit) {
   try {
     return edit();
   } catch (const RunTimeError& error) {
@@ -133,29 +179,60 @@ std::string editedText(const std::string& path, Edit edit) {
   }
 }
 
+// Where the file's bytes really are: a link is written through, so that a
+// file the user keeps elsewhere and links to stays theirs and linked.
+std::string placeOf(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  if (error) {
+    throw RunTimeError(error_number::pathFileAccess,
+                       path + " is a link to a file that does not exist (" + error.message() +
+                           "). It was left as it is; remove the link or make its file, then run "
+                           "the setup again.");
+  }
+  return target.string();
+}
+
+// A file its owner made read-only is not rewritten behind their back.
+void checkWritable(const std::string& path, const std::string& place) {
+  struct stat status {};
+  if (::stat(place.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
+    throw RunTimeError(error_number::permissionDenied,
+                       path +
+                           " is read-only, so it was left as it is. Make it writable "
+                           "(chmod u+w) and run the setup again.");
+  }
+}
+
 }  // namespace
 
 bool installThunarAction(const EntryContext& context) {
   const std::string path = thunarActionsPath(context.folders);
-  const std::optional<std::string> current = readEntryFile(path);
+  const std::string place = placeOf(path);
+  const std::optional<std::string> current = readEntryFile(place);
+  const bool madeFile = !current || editedText(path, [&] { return madeByUs(*current); });
   const std::string before = current.value_or(thunarStartingDocument(context.folders));
   const std::string after =
-      editedText(path, [&] { return withConverterAction(before, context.kestraPath); });
+      editedText(path, [&] { return withConverterAction(before, context.kestraPath, madeFile); });
   if (current && after == *current) return false;
-  replaceEntryFile(path, after);
+  if (current) checkWritable(path, place);
+  replaceEntryFile(place, after);
   return true;
 }
 
 bool removeThunarAction(const EntryFolders& folders) {
   const std::string path = thunarActionsPath(folders);
-  const std::optional<std::string> current = readEntryFile(path);
+  const std::string place = placeOf(path);
+  const std::optional<std::string> current = readEntryFile(place);
   if (!current) return false;
   const std::string after = editedText(path, [&] { return withoutConverterAction(*current); });
   if (after == *current) return false;
-  if (after == thunarStartingDocument(folders)) {
+  checkWritable(path, place);
+  if (place == path && madeByUs(*current) && after == thunarStartingDocument(folders)) {
     deleteFile(path);
   } else {
-    replaceEntryFile(path, after);
+    replaceEntryFile(place, after);
   }
   return true;
 }

@@ -35,7 +35,9 @@ for module in qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtqui
               qml6-module-qtqml-workerscript; do
   grep -qE "(^|, )$module(,|$)" <<<"$depends" || fail "Depends lacks $module: $depends"
 done
-grep -q qt6-wayland <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland"
+for recommended in qt6-wayland python3-nautilus; do
+  grep -q "$recommended" <<<"$(field Recommends)" || fail "Recommends lacks $recommended"
+done
 
 # Files: what must be there...
 # One line a file: type, mode, owner, path [-> target].
@@ -52,6 +54,15 @@ required=(
   "/usr/share/icons/hicolor/scalable/apps/$id.svg"
   /usr/share/man/man1/kestra.1.gz /usr/share/man/man1/kestra-cli.1.gz
   /usr/share/doc/tonvale/copyright /usr/share/doc/tonvale/changelog.gz
+  /usr/share/doc/tonvale/README.Debian
+  # "Convert to ...." for every user, from shared folders
+  /usr/share/Thunar/sendto/tonvale-convert.desktop
+  /usr/share/nautilus-python/extensions/tonvale-convert.py
+  /usr/share/nemo/actions/tonvale-convert.nemo_action
+  /usr/share/kio/servicemenus/tonvale-convert.desktop
+  /usr/share/kservices5/ServiceMenus/tonvale-convert.desktop
+  /usr/share/file-manager/actions/tonvale-convert.desktop
+  /usr/share/mime/packages/tonvale-convert-mp1.xml
 )
 for size in 16 22 24 32 48 64 128 256; do
   required+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -67,7 +78,7 @@ done
 # install, which would hide the system's own), nothing outside our folders.
 [ "$(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')" = "/usr/bin/kestra /usr/bin/kestra-cli " ] ||
   fail "the PATH gets: $(grep '^/usr/bin/' "$scratch/files" | tr '\n' ' ')"
-grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|kservices5|nemo|file-manager|mime/packages))/' \
+grep -vE '^/usr/(bin|lib/tonvale|share/(applications|metainfo|icons/hicolor|man/man1|doc/tonvale|kio|kservices5|nemo|file-manager|mime/packages|Thunar/sendto|nautilus-python/extensions))/' \
   "$scratch/files" >"$scratch/stray" || true
 [ ! -s "$scratch/stray" ] || fail "files outside the program's places: $(tr '\n' ' ' <"$scratch/stray")"
 grep -q '^l [^ ]* [^ ]* \./usr/bin/kestra -> \.\./lib/tonvale/kestra$' "$scratch/listing" ||
@@ -85,6 +96,35 @@ fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/metainfo/$id.metainfo.xml" >"$scratch/metainfo"
 grep -m1 '<release ' "$scratch/metainfo" | grep -q "version=\"$version\"" ||
   fail "the metainfo's newest release is not $version"
+
+# Installed (into a root of its own, laid out as dpkg lays it out), the
+# entries name the converter on the PATH, and a user's install -i beside them
+# adds no second entry: the user gets at most the scripts, which no shared
+# folder can hold. Its windows are answered by continuing it (see
+# install/stopping_installer_desktop.h).
+root="$scratch/root" home="$scratch/home"
+dpkg-deb -x "$deb" "$root"
+mkdir -p "$home"
+for file in /usr/share/Thunar/sendto/tonvale-convert.desktop \
+            /usr/share/nautilus-python/extensions/tonvale-convert.py; do
+  grep -q '/usr/bin/kestra' "$root$file" || fail "$file does not start /usr/bin/kestra"
+done
+env HOME="$home" XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_CONFIG_DIRS="$scratch/etc-xdg" \
+  XDG_DATA_DIRS="$root/usr/share" TONVALE_REGISTRY="$scratch/registry.reg" \
+  TONVALE_INSTALL_STOP_AT_WINDOWS=1 "$root/usr/lib/tonvale/install" -i \
+  >"$scratch/install.out" 2>"$scratch/install.err" &
+installer=$!
+while kill -0 "$installer" 2>/dev/null; do
+  if [ "$(ps -o stat= -p "$installer" | cut -c1)" = T ]; then kill -CONT "$installer"; fi
+  sleep 0.1
+done
+wait "$installer" || fail "install -i beside the package failed: $(cat "$scratch/install.err")"
+(cd "$home" && find . -type f \( ! -path './.local/share/mime/*' -o -path './.local/share/mime/packages/*' \) \
+  ! -name mimeinfo.cache | sort) \
+  >"$scratch/user-files"
+if grep -vxE "\./(\.local/share/nautilus|\.config/caja)/scripts/Convert to \.\.\.\." "$scratch/user-files"; then
+  fail "install -i beside the package wrote the entries above, which the package provides"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of $(basename "$deb") failed; control:" >&2

@@ -48,6 +48,8 @@ const UserFile userFiles[] = {
      "<unique-id> mine-2 </unique-id><command><![CDATA[zip a.zip %N && echo </done>]]></command>"
      "<patterns>*</patterns></action></actions>"},
     {"empty list", "<actions/>"},
+    {"empty list with attribute", "<actions a=\"1\" />"},
+    {"empty pair", "<actions></actions>"},
     {"no declaration, crlf",
      "<actions>\r\n<action><unique-id>x</unique-id></action>\r\n</actions>\r\n"},
 };
@@ -66,9 +68,7 @@ TEST_P(ThunarActions, AddsOursOnceAndTakesItOutByteForByte) {
       << installed;
 
   EXPECT_EQ(withConverterAction(installed, kestra), installed);  // -i twice gives one
-  if (user != "<actions/>") {
-    EXPECT_EQ(withoutConverterAction(installed), user);
-  }
+  EXPECT_EQ(withoutConverterAction(installed), user);
   EXPECT_EQ(withoutConverterAction(user), user);
 }
 

@@ -16,16 +16,19 @@
 namespace tonvale::testing {
 
 // A user's home in a temporary folder: HOME points there, the XDG data and
-// config homes take their defaults under it, and XDG_CONFIG_DIRS names a
-// system folder of its own. The environment is restored afterwards.
+// config homes take their defaults under it, and XDG_CONFIG_DIRS and
+// XDG_DATA_DIRS name system folders of its own (so that a package installed
+// on the machine plays no part). The environment is restored afterwards.
 class UserHome {
  public:
   TemporaryFolder folder;
   std::string home = folder.file("home");
   std::string systemConfig = folder.file("etc-xdg");
+  std::string systemData = folder.file("usr-share");
 
   UserHome() {
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+    for (const char* name :
+         {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"}) {
       const char* value = std::getenv(name);
       saved_[name] = value == nullptr ? std::nullopt : std::optional<std::string>(value);
     }
@@ -34,6 +37,7 @@ class UserHome {
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("XDG_CONFIG_DIRS", systemConfig.c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", systemData.c_str(), 1);
   }
   ~UserHome() {
     for (const auto& [name, value] : saved_) {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/registry/sandbox_fixture.h"
 
 namespace tonvale::registry {
 namespace {
 
 const std::string settingsKey = "HKEY_LOCAL_MACHINE\\Software\\TonvaleConversion\\Settings";
 
-class CustomRegistryTest : public ::testing::Test, public RegistryFixture {};
+class CustomRegistryTest : public ::testing::Test, public SandboxFixture {};
 
 TEST_F(CustomRegistryTest, WrittenTextReadsBackInBothPrograms) {
   kestra().createKey(settingsKey);
@@ -17,24 +17,6 @@ TEST_F(CustomRegistryTest, WrittenTextReadsBackInBothPrograms) {
   EXPECT_EQ(kestra().readValue(settingsKey, "mp3BitRateQuality", "128"), "abc");
   EXPECT_EQ(install().readValue(settingsKey, "mp3BitRateQuality"), "abc");
   EXPECT_TRUE(notices().empty());
-}
-
-// The size handed over is the number of characters: the stored data is the
-// three letters alone, which the backend reports as four bytes with the
-// terminator it adds on reading.
-TEST_F(CustomRegistryTest, SetValueStoresTheCharactersWithoutATerminator) {
-  install().createKey(settingsKey);
-  install().setValue(settingsKey, "v", "abc");
-  KeyHandle key = noRoot;
-  ASSERT_EQ(backend().openKey(localMachine, "Software\\TonvaleConversion\\Settings", keyRead, key),
-            success);
-  char buffer[3];
-  std::uint32_t size = sizeof buffer;
-  std::uint32_t type = 0;
-  EXPECT_EQ(backend().queryValue(key, "v", type, buffer, size), success);
-  EXPECT_EQ(std::string(buffer, size), "abc");
-  EXPECT_EQ(type, typeString);
-  EXPECT_EQ(backend().closeKey(key), success);
 }
 
 TEST_F(CustomRegistryTest, FailedReadGivesErrorInInstallAndTheDefaultInKestra) {
@@ -70,7 +52,7 @@ TEST_F(CustomRegistryTest, UnknownRootReadsEmptyAndChangesNothing) {
   install().deleteKey(unknown);
   EXPECT_EQ(install().deleteValue(unknown, "v"), "Error");
   EXPECT_TRUE(notices().empty());
-  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+  EXPECT_TRUE(untouched());
 }
 
 TEST_F(CustomRegistryTest, EmptyValueNameIsTheKeysDefaultValue) {
@@ -91,7 +73,7 @@ TEST_F(CustomRegistryTest, RootAloneAddressesTheRootKey) {
 TEST_F(CustomRegistryTest, SetValueDoesNotCreateTheKey) {
   kestra().setValue(settingsKey, "v", "lost");
   EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "absent");
-  EXPECT_FALSE(std::filesystem::exists(hivePath()));
+  EXPECT_TRUE(untouched());
   kestra().createKey(settingsKey);
   kestra().setValue(settingsKey, "v", "kept");
   EXPECT_EQ(kestra().readValue(settingsKey, "v", "absent"), "kept");
@@ -138,17 +120,17 @@ TEST_F(CustomRegistryTest, DeleteValueTellsOnlyWhetherTheKeyOpened) {
 }
 
 // The module reads through a 514-byte buffer: a value that leaves room for
-// the terminator reads as it is, one that fills the buffer exactly comes back
-// without a terminator (and whole). A larger one cannot be read by install;
+// the terminator reads as it is. A larger one cannot be read by install;
 // kestra reads it whole, since an output folder on Linux may be 4096 bytes
-// long.
+// long. One that fills the buffer exactly depends on whether the storage
+// keeps a terminator: see the hive's and the Windows registry's own tests.
 TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
   install().createKey(settingsKey);
   const struct {
     std::size_t length;
     bool readableByInstall;
-  } cases[] = {{0, true},    {1, true},    {513, true},   {514, true},
-               {515, false}, {600, false}, {4000, false}, {4097, false}};
+  } cases[] = {{0, true},    {1, true},     {513, true},  {515, false},
+               {600, false}, {4000, false}, {4097, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     const std::string text(c.length, 'x');
@@ -161,12 +143,12 @@ TEST_F(CustomRegistryTest, ValuesAroundTheBufferSize) {
 
 // A value the module did not write may lack a terminator and be shorter than
 // the buffer: kestra keeps the blanks that filled the buffer, install the
-// bytes the query returned. A hand-edited hex(0) value is one.
+// bytes the query returned. Another program's value of no type is one.
 TEST_F(CustomRegistryTest, UnterminatedShortValue) {
-  writeHive(
-      "Windows Registry Editor Version 5.00\n\n"
-      "[HKEY_CURRENT_USER\\Raw]\n"
-      "\"v\"=hex(0):61,62,63\n\n");
+  KeyHandle key = noRoot;
+  ASSERT_EQ(backend().createKey(currentUser, "Raw", key), success);
+  ASSERT_EQ(backend().setValue(key, "v", 0, "abc", 3), success);  // REG_NONE
+  EXPECT_EQ(backend().closeKey(key), success);
   EXPECT_EQ(kestra().readValue("HKEY_CURRENT_USER\\Raw", "v", "fallback"),
             "abc" + std::string(511, ' '));
   EXPECT_EQ(install().readValue("HKEY_CURRENT_USER\\Raw", "v"), "abc");

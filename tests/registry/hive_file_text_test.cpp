@@ -151,6 +151,19 @@ TEST_F(HiveFileTextTest, ReadsAHandWrittenHive) {
   EXPECT_EQ(install().readValue("HKEY_CURRENT_USER\\Software", "x"), "y");
 }
 
+// A hand-edited hex(0) value lacks a terminator and is shorter than the
+// buffer: kestra keeps the blanks that filled the buffer, install the bytes
+// the query returned.
+TEST_F(HiveFileTextTest, UnterminatedShortValue) {
+  writeHive(
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Raw]\n"
+      "\"v\"=hex(0):61,62,63\n\n");
+  EXPECT_EQ(kestra().readValue("HKEY_CURRENT_USER\\Raw", "v", "fallback"),
+            "abc" + std::string(511, ' '));
+  EXPECT_EQ(install().readValue("HKEY_CURRENT_USER\\Raw", "v"), "abc");
+}
+
 TEST_F(HiveFileTextTest, KeepsAStrayBackslashOfAHandEdit) {
   writeHive(
       "Windows Registry Editor Version 5.00\n\n"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/registry/sandbox_fixture.h"
 
 namespace tonvale::registry {
 namespace {
@@ -55,7 +55,7 @@ TEST(ParseKeyPath, SplitsAtTheFirstBackslashAndRefusesMalformedPaths) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.path);
-    RegistryFixture fixture;
+    SandboxFixture fixture;
     const ParsedKeyPath parsed = fixture.install().parseKeyPath(c.path);
     EXPECT_EQ(parsed.root, c.root);
     EXPECT_EQ(parsed.subKeyPath, c.subKeyPath);
@@ -69,7 +69,7 @@ TEST(ParseKeyPath, SplitsAtTheFirstBackslashAndRefusesMalformedPaths) {
 }
 
 TEST(ParseKeyPath, CaptionsTheFormatMessageWithTheProgramsTitle) {
-  RegistryFixture fixture;
+  SandboxFixture fixture;
   static_cast<void>(fixture.kestra().parseKeyPath("Software\\x"));
   static_cast<void>(fixture.install().parseKeyPath("Software\\x"));
   const std::vector<Notice> expected{{"Incorrect Format:\n\nSoftware\\x", "Tonvale Converter"},
@@ -80,7 +80,7 @@ TEST(ParseKeyPath, CaptionsTheFormatMessageWithTheProgramsTitle) {
 // Every operation parses its path first; a malformed one shows the message
 // once and touches nothing.
 TEST(ParseKeyPath, MalformedPathStopsEveryOperationAfterOneMessage) {
-  RegistryFixture fixture;
+  SandboxFixture fixture;
   const std::string bad = "HKEY_CURRENT_USER\\Software\\";
   EXPECT_EQ(fixture.install().readValue(bad, "v"), "");
   EXPECT_EQ(fixture.kestra().readValue(bad, "v", "dflt"), "");
@@ -89,7 +89,7 @@ TEST(ParseKeyPath, MalformedPathStopsEveryOperationAfterOneMessage) {
   fixture.install().deleteKey(bad);
   EXPECT_EQ(fixture.install().deleteValue(bad, "v"), "Error");
   EXPECT_EQ(fixture.notices().size(), 6u);
-  EXPECT_FALSE(std::filesystem::exists(fixture.hivePath()));
+  EXPECT_TRUE(fixture.untouched());
 }
 
 }  // namespace

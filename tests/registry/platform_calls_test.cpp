@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/registry/registry_fixture.h"
+#include "tests/registry/sandbox_fixture.h"
 
 namespace tonvale::registry {
 namespace {
@@ -63,7 +63,7 @@ class CallRecorder final : public RegistryBackend {
 const std::string key = "HKEY_CURRENT_USER\\Software\\K";
 
 TEST(PlatformCalls, EachOperationOpensWithItsAccessAndClosesWhatItOpened) {
-  RegistryFixture fixture;
+  SandboxFixture fixture;
   CallRecorder recorder(fixture.backend());
   const InstallRegistry install(recorder, nullptr);
   const KestraRegistry kestra(recorder, nullptr);

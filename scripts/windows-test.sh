@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the tests of the Windows build (the windows preset, cross-built) under
+# Wine, in a Wine prefix of their own in a temporary folder that goes when
+# they end: the registry they use is that prefix's, nothing else is touched.
+# No display is needed: the tests are console programs.
+#   scripts/windows-test.sh [BUILD_DIR]     (default build-windows)
+set -euo pipefail
+build_dir=${1:-build-windows}
+
+scratch=$(mktemp -d)
+export WINEPREFIX=$scratch/prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# A bare prefix: no .NET or HTML engine installers, no menu entries in the
+# home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/.local/share
+export XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
+mkdir -p "$HOME"
+unset DISPLAY WAYLAND_DISPLAY
+
+finish() {
+  # Only this prefix's server: other Wine users on the machine keep theirs.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+wineboot -i >/dev/null 2>&1
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
