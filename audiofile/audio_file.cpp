@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -14,13 +15,14 @@
 #include "audiofile/audio_errors.h"
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
-#include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_description.h"
 #include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
 #include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/temporary_output.h"
 #include "audiofile/wav_writer.h"
+#include "audiofile/writer_thread.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
@@ -42,6 +44,14 @@ OutputFormat outputFormatFor(const std::string& path) {
   throwAudioError(error_number::invalidCall, what);
 }
 
+// How long a wait for the writer's thread lasts before the waiting hook runs.
+constexpr std::chrono::milliseconds waitingSlice{5};
+
+TemporaryOutput::Existing temporaryExisting(ExistingOutput existing) {
+  return existing == ExistingOutput::keep ? TemporaryOutput::Existing::keep
+                                          : TemporaryOutput::Existing::replace;
+}
+
 }  // namespace
 
 struct AudioFile::State {
@@ -53,15 +63,21 @@ struct AudioFile::State {
   std::size_t pendingStart = 0;
 
   // Writing. The writer is made at the first block (or at commit), once the
-  // stream's frequency and channels are known; it is declared after the
-  // output it writes into, so it goes first.
+  // stream's frequency and channels are known, and runs on a thread of its
+  // own; the thread is declared after the output it writes into, so it goes
+  // first.
   std::unique_ptr<TemporaryOutput> output;
-  std::unique_ptr<AudioWriter> writer;
+  std::unique_ptr<WriterThread> writer;
   OutputFormat format = OutputFormat::wav;
   int streamRate = 0;
   int streamChannels = 0;
   std::vector<float> partialFrame;
   TagSet tags;
+  std::string committed;  // what the last committed output is
+  std::function<void()> whileWaiting;
+  // Whether the output's move into place may replace a file found there;
+  // set before the writer's thread is told to finish, read on it after.
+  ExistingOutput existing = ExistingOutput::replace;
   bool finished = false;  // the output is complete and waits for its commit
 
   Mp3EncoderSettings parameters;
@@ -76,9 +92,43 @@ struct AudioFile::State {
       failInvalidCall("Cannot write \"" + output->destination() +
                       "\": the output stream's sampling frequency and channels were not set.");
     }
-    writer = format == OutputFormat::wav
-                 ? openWavWriter(*output, streamRate, streamChannels, tags)
-                 : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
+    std::unique_ptr<AudioWriter> encoder =
+        format == OutputFormat::wav
+            ? openWavWriter(*output, streamRate, streamChannels, tags)
+            : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
+    writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels, [this] {
+      output->commit(temporaryExisting(existing));
+    });
+  }
+
+  // What the output being written is, in the words of a row of the list;
+  // empty in the unlikely case that the encoder cannot be asked again (the
+  // output is in place by then, so that is no failure of the output).
+  [[nodiscard]] std::string outputDescription() const noexcept {
+    try {
+      if (format == OutputFormat::wav) return describeWavOutput(streamRate, streamChannels);
+      return describeMp3Output(encoderSettings(), streamRate, std::min(streamChannels, 2));
+    } catch (...) {
+      return {};
+    }
+  }
+
+  // Waits until `ready` holds for the writer's thread, letting the waiting
+  // hook run between slices. The hook may close this file (the program
+  // quits while it waits): the wait then ends with a failure.
+  template <typename Ready>
+  void waitForWriter(Ready ready) {
+    for (;;) {
+      if (!writer) failInvalidCall("The output was closed while it was being written.");
+      if (ready(*writer)) return;
+      writer->waitForProgress(waitingSlice);
+      if (ready(*writer)) return;
+      if (whileWaiting) whileWaiting();
+    }
+  }
+
+  void queueFrames(const float* samples, std::size_t frames) {
+    waitForWriter([&](WriterThread& thread) { return thread.tryWrite(samples, frames); });
   }
 
   void discardOutput() noexcept {
@@ -150,6 +200,7 @@ bool AudioFile::openForReadingWhile(const std::string& path,
 
 void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
   close();
+  state_->committed.clear();
   state_->format = outputFormatFor(path);
   state_->output = std::make_unique<TemporaryOutput>(path);
   state_->streamRate = 0;
@@ -172,29 +223,44 @@ void AudioFile::commit(ExistingOutput existing) {
   State& s = *state_;
   if (!s.output) failInvalidCall("There is no output to finish: no file is open for writing.");
   try {
-    if (!s.finished) {
+    if (s.finished) {
+      // Encoded and durable before; only the move into place is left.
+      s.output->commit(temporaryExisting(existing));
+    } else {
       if (!s.writer) s.startWriter();
       if (!s.partialFrame.empty()) {
         // A stream cut inside a frame is completed with silence rather than lost.
         s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
-        s.writer->writeFrames(s.partialFrame.data(), 1);
+        s.queueFrames(s.partialFrame.data(), 1);
       }
+      s.existing = existing;
       s.writer->finish();
-      s.writer.reset();
-      s.finished = true;
+      s.waitForWriter([](WriterThread& thread) { return thread.done(); });
     }
-    s.output->commit(existing == ExistingOutput::keep ? TemporaryOutput::Existing::keep
-                                                      : TemporaryOutput::Existing::replace);
+    s.committed = s.outputDescription();
   } catch (const RunTimeError& error) {
+    if (error.number() != error_number::fileAlreadyExists) {
+      s.discardOutput();
+      throw;
+    }
     // The finished output waits while the user is asked about the file that
-    // took its name.
-    if (error.number() != error_number::fileAlreadyExists) s.discardOutput();
+    // took its name; the writer's thread has ended with that failure.
+    s.writer.reset();
+    s.finished = true;
     throw;
   } catch (...) {
     s.discardOutput();
     throw;
   }
   s.discardOutput();
+}
+
+std::string AudioFile::committedDescription() const {
+  return state_->committed;
+}
+
+void AudioFile::setWaitingHook(std::function<void()> whileWaiting) {
+  state_->whileWaiting = std::move(whileWaiting);
 }
 
 std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
@@ -242,11 +308,11 @@ void AudioFile::writeBlock(std::span<const float> samples) {
                             samples.begin() + static_cast<std::ptrdiff_t>(take));
       samples = samples.subspan(take);
       if (s.partialFrame.size() < channels) return;
-      s.writer->writeFrames(s.partialFrame.data(), 1);
+      s.queueFrames(s.partialFrame.data(), 1);
       s.partialFrame.clear();
     }
     const std::size_t frames = samples.size() / channels;
-    if (frames > 0) s.writer->writeFrames(samples.data(), frames);
+    if (frames > 0) s.queueFrames(samples.data(), frames);
     s.partialFrame.assign(samples.begin() + static_cast<std::ptrdiff_t>(frames * channels),
                           samples.end());
   } catch (...) {
@@ -319,12 +385,12 @@ std::string AudioFile::settingsDescription() const {
   if (s.streamRate > 0) {
     return describeLameEncoder(settings, s.streamRate, std::min(s.streamChannels, 2));
   }
-  // Without a stream yet, the description assumes a CD-like stereo source at
-  // the frequency the settings ask for; presets keep the source's frequency.
+  // Without a stream yet, the description stands for any stereo source at
+  // the frequency the custom settings ask for; presets keep the source's.
   const bool custom = settings.preset() < 1 || findMp3Preset(settings.preset()) == nullptr;
   const int rate =
       custom && settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
-  return describeLameEncoder(settings, rate, 2);
+  return describeLameEncoder(settings, rate, 2, false);
 }
 
 }  // namespace tonvale::audio

@@ -147,7 +147,7 @@ class WavReader final : public AudioReader {
         file_(std::move(file)),
         info_(info),
         length_(announcedFrames(info, view_->layout)),
-        tags_(readRiffInfo(file_.get())) {}
+        tags_(readRiffInfo(file_.get(), path_)) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const sf_count_t got =

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 cli="$PWD/$build_dir/cli/kestra-cli"
-kestra="$PWD/$build_dir/kestra/app/kestra"
+kestra="$PWD/$build_dir/bench/kestra-window-bench"
 runs=${RUNS:-5}
 material=${BENCH_DIR:-$PWD/$build_dir/bench}
 out="$material/out"
@@ -138,8 +138,9 @@ compare "decode 10 min MP2 192k (mpg123 -w)" \
   "mpg123 -q -w $out/mpg123.wav $material/music-10min.mp2"
 
 # The window against the terminal on the same job: the window's settings are
-# stored first through kestra-cli --save, then kestra converts the file named
-# on its command line as soon as it shows and ends (KESTRA_CONVERT_AND_QUIT).
+# stored first through kestra-cli --save, then the window converts the file
+# named on its command line as soon as it shows and ends
+# (kestra-window-bench --convert).
 # Needs an X display with a window manager (Xvfb + openbox will do).
 if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "$ONLY" == window* ) ]]; then
   mkdir -p "$material/runtime" && chmod 700 "$material/runtime"
@@ -148,7 +149,7 @@ if [[ -n "${DISPLAY:-}" && -x "$kestra" && ( -z "${ONLY:-}" || "$ONLY" == window
   # finds an output to ask about.
   "$cli" -q --save -b 128 -r 44100 --joint-stereo -o "$out" >/dev/null
   mkdir -p "$out/cli"
-  window="env KESTRA_CONVERT_AND_QUIT=1 $kestra"
+  window="$kestra --convert"
   terminal="$cli -q --yes -o $out/cli -b 128 -r 44100 --joint-stereo"
   compare "window 2 min CBR 128 (kestra-cli)" \
     "$window $material/music-2min.wav" "$terminal $material/music-2min.wav"

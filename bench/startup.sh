@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Start-up to first frame of the desktop converter: starts `kestra` several
-# times with KESTRA_QUIT_AFTER_FIRST_FRAME=1 (it ends as soon as the window
-# has drawn its first frame) and reports the wall time of each run and the
-# median. Target: under half a second. Uses Qt's offscreen platform when no
+# Start-up to first frame of the desktop converter: starts the converter
+# several times as `kestra-window-bench --first-frame` (kestra's own start,
+# ended as soon as the window has drawn its first frame) and reports the wall
+# time of each run and the median. Target: under half a second. Uses Qt's offscreen platform when no
 # display is set; the settings go to a scratch hive.
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build_dir=${1:-build}
 runs=${2:-7}
-kestra="$build_dir/kestra/app/kestra"
+kestra="$build_dir/bench/kestra-window-bench"
 [ -x "$kestra" ] || { echo "startup: build $kestra first (make build)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
@@ -16,7 +16,6 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export TONVALE_REGISTRY="$scratch/registry.reg"
-export KESTRA_QUIT_AFTER_FIRST_FRAME=1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
@@ -26,7 +25,7 @@ fi
 TIMEFORMAT='%R %U %S'
 walls=()
 for ((i = 1; i <= runs; i++)); do
-  read -r wall user system < <({ time "$kestra" >/dev/null 2>&1; } 2>&1)
+  read -r wall user system < <({ time "$kestra" --first-frame >/dev/null 2>&1; } 2>&1)
   walls+=("$wall")
   printf 'run %d: %s s wall, %s s CPU\n' "$i" "$wall" "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')"
 done

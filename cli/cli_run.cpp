@@ -10,13 +10,17 @@
 
 #include "audiofile/mp3_encoder_threads.h"
 #include "cli/cli_options.h"
+#include "cli/exit_status.h"
 #include "cli/interrupt_signal.h"
 #include "cli/movie_options.h"
 #include "cli/mp3_choices.h"
+#include "cli/mp3_warning.h"
 #include "cli/progress_renderer.h"
+#include "cli/terminal_batch_view.h"
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
+#include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
@@ -25,9 +29,6 @@
 
 namespace tonvale::cli {
 namespace {
-
-constexpr int failedStatus = 1;
-constexpr int signalStatusBase = 128;
 
 std::size_t terminalColumns() {
   winsize size{};
@@ -40,51 +41,38 @@ ProgressStyle progressStyle(const CliOptions& options) {
   return ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
-// Keeps how the last batch ended, as the core tells it.
-class BatchEndRecorder : public BatchEvents {
- public:
-  void batchStarted() override { end_.reset(); }
-  void fileFinished(std::size_t /*position*/, const FileOutcome& /*outcome*/) override {}
-  void batchEnded(BatchEnd end) override { end_ = end; }
-  [[nodiscard]] std::optional<BatchEnd> end() const { return end_; }
-
- private:
-  std::optional<BatchEnd> end_;
-};
-
 // Runs the batch to its end. A stalled batch (a step failed) waits for a
 // cancel, which the terminal gives at once.
-BatchEnd convertListedFiles(const BatchEndRecorder& recorder, PlayerEvents& commands) {
+BatchEnd convertListedFiles(const TerminalBatchView& view, PlayerEvents& commands) {
   commands.onCommand("startconversion", "");
-  const BatchEnd end = recorder.end().value_or(BatchEnd::stalled);
+  const BatchEnd end = view.end().value_or(BatchEnd::stalled);
   if (end == BatchEnd::stalled) commands.onCommand("cancel", "");
   return end;
 }
 
 int reportBatch(BatchEnd end, const FileList& files, const TerminalDesktop& desktop, bool quiet) {
-  switch (end) {
-    case BatchEnd::cancelled:
-      std::cerr << "kestra-cli: cancelled; the file in progress was not written\n";
-      return signalStatusBase + desktop.cancelledBySignal();
-    case BatchEnd::stalled:
-      std::cerr << "kestra-cli: the conversion stopped after a failure\n";
-      return failedStatus;
-    case BatchEnd::complete:
-      break;
-  }
   OutcomeCounts counts;
   for (std::size_t position = 1; position <= files.count(); ++position)
     counts.add(files.outcome(position).kind);
-  const bool problems = counts.failed + counts.missing > 0;
-  if (!quiet || problems) {
-    std::cerr << "kestra-cli: " << counts.converted << " of " << files.count()
-              << " file(s) converted";
-    if (counts.failed > 0) std::cerr << ", " << counts.failed << " failed";
-    if (counts.missing > 0) std::cerr << ", " << counts.missing << " missing";
-    if (counts.kept > 0) std::cerr << ", " << counts.kept << " kept (not overwritten)";
-    std::cerr << '\n';
+  const int status = exitStatusFor(end, counts, desktop.cancelledBySignal());
+  switch (end) {
+    case BatchEnd::cancelled:
+      std::cerr << "kestra-cli: cancelled; the file in progress was not written\n";
+      return status;
+    case BatchEnd::stalled:
+      std::cerr << "kestra-cli: the conversion stopped after a failure\n";
+      return status;
+    case BatchEnd::complete:
+      break;
   }
-  return problems ? failedStatus : 0;
+  if (!quiet || status != exit_status::converted) {
+    OutcomeCounts others = counts;
+    others.converted = 0;
+    const std::string rest = outcomeSummaryText(others);
+    std::cerr << "kestra-cli: " << counts.converted << " of " << files.count()
+              << " file(s) converted" << (rest.empty() ? "" : ", " + rest) << '\n';
+  }
+  return status;
 }
 
 int run(const CliOptions& options) {
@@ -93,35 +81,34 @@ int run(const CliOptions& options) {
   }
   const InterruptSignal interrupt;
   TerminalPlayer player;
-  const TerminalConverter* converterView = nullptr;
-  ProgressRenderer progress(
-      std::cerr, progressStyle(options),
-      [&converterView]() -> std::optional<FileInProgress> {
-        return converterView ? converterView->fileInProgress() : std::nullopt;
-      },
-      terminalColumns());
+  const ProgressStyle style = progressStyle(options);
+  ProgressRenderer progress(std::cerr, style, terminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
+  // What the paths left out is a message, shown even with -q.
   player.observeChanges([&progress](const std::string& path, const std::string& value) {
-    if (path == resolveVariablePath(movie_variable::overAllProgValue)) {
-      progress.overallProgress(value);
-    } else if (path == resolveVariablePath(movie_variable::currFPV)) {
-      progress.fileProgress(value);
-    }
+    if (path != resolveVariablePath(movie_variable::skippedNote) || value.empty()) return;
+    progress.clearLine();
+    std::cerr << "kestra-cli: " << terminalText(value) << '\n';
   });
 
   NoWindow noWindow;
   TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
                               {desktop, noWindow, desktop});
-  converterView = &converter;
-  BatchEndRecorder batchEnd;
-  converter.listenToBatches(batchEnd);
+  TerminalBatchView batchView(converter.fileList(), progress);
+  converter.listenToBatches(batchView);
   desktop.deliverCommandsTo(converter.events());
   converter.start(options.files);
   applyThroughMovie(options, player, desktop, converter.events());
+  if (style != ProgressStyle::none) progress.setAudioLengths(audioLengths(converter.fileList()));
+  if (const auto warning = unhonouredMp3Choice(converter.settings());
+      warning &&
+      (options.bitrateIndex || options.samplingIndex || listsFilesToEncode(options.files))) {
+    std::cerr << "kestra-cli: warning: " << *warning << '\n';
+  }
 
   int status = 0;
   if (!options.files.empty()) {
-    const BatchEnd end = convertListedFiles(batchEnd, converter.events());
+    const BatchEnd end = convertListedFiles(batchView, converter.events());
     progress.clearLine();
     status = reportBatch(end, converter.fileList(), desktop, options.quiet);
   }
@@ -135,7 +122,7 @@ int run(const CliOptions& options) {
         if (!options.quiet) std::cerr << "kestra-cli: settings saved\n";
       } else {
         std::cerr << "kestra-cli: settings not saved\n";
-        status = failedStatus;
+        status = exit_status::failed;
       }
     }
   }
@@ -156,7 +143,7 @@ int runCli(int argc, const char* const* argv) {
     return run(options);
   } catch (const std::exception& error) {
     std::cerr << "kestra-cli: " << error.what() << '\n';
-    return failedStatus;
+    return exit_status::failed;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "cli/progress_renderer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::size_t barWidth = 24;
 constexpr std::size_t minimumNameWidth = 12;
-
-// The core writes the overall share with the locale's decimal separator.
-double percentFromText(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return std::clamp(value, 0.0, 100.0);
-}
 
 std::string fileName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -36,26 +27,34 @@ std::string clockText(long long seconds) {
   return text;
 }
 
-}  // namespace
-
-ProgressRenderer::ProgressRenderer(std::ostream& out, ProgressStyle style, CurrentFile currentFile,
-                                   std::size_t columns)
-    : out_(out), style_(style), currentFile_(std::move(currentFile)), columns_(columns) {}
-
-void ProgressRenderer::overallProgress(const std::string& percentText) {
-  overall_ = percentFromText(percentText);
+// Whole percent as the window shows the file: halves rounded to even.
+int wholePercent(double share) {
+  return static_cast<int>(std::nearbyint(std::clamp(share, 0.0, 1.0) * 100.0));
 }
 
-void ProgressRenderer::fileProgress(const std::string& percentText) {
-  if (style_ == ProgressStyle::none) return;
-  const std::optional<FileInProgress> file = currentFile_();
-  if (!file) return;
-  if (!batchStart_) batchStart_ = std::chrono::steady_clock::now();
-  const int percent = static_cast<int>(percentFromText(percentText));
+}  // namespace
+
+ProgressRenderer::ProgressRenderer(std::ostream& out, ProgressStyle style, std::size_t columns,
+                                   Clock clock)
+    : out_(out), style_(style), columns_(columns), clock_(std::move(clock)) {}
+
+void ProgressRenderer::setAudioLengths(std::vector<double> seconds) {
+  audioBefore_.clear();
+  audioTotal_ = 0;
+  for (const double length : seconds) {
+    audioBefore_.push_back(audioTotal_);
+    audioTotal_ += std::max(length, 0.0);
+  }
+}
+
+void ProgressRenderer::progress(const BatchProgress& progress, const std::string& path) {
+  if (style_ == ProgressStyle::none || progress.position == 0) return;
+  if (!batchStart_) batchStart_ = clock_();
+  const int percent = wholePercent(progress.file);
   if (style_ == ProgressStyle::bar) {
-    drawBar(*file, percent);
+    drawBar(progress, path, percent);
   } else {
-    writeLine(*file, percent);
+    writeLine(progress, path, percent);
   }
 }
 
@@ -65,14 +64,16 @@ void ProgressRenderer::clearLine() {
   drawn_.clear();
 }
 
-void ProgressRenderer::drawBar(const FileInProgress& file, int filePercent) {
+void ProgressRenderer::drawBar(const BatchProgress& progress, const std::string& path,
+                               int filePercent) {
   const auto filled = static_cast<std::size_t>(filePercent) * barWidth / 100;
   std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] ";
   char numbers[96];
   std::snprintf(numbers, sizeof numbers, "%3d%%  %zu/%zu  all %3.0f%%  ETA %s  ", filePercent,
-                file.position, file.count, overall_, etaText().c_str());
+                progress.position, progress.fileCount, progress.batch * 100.0,
+                etaText(progress).c_str());
   line += numbers;
-  std::string name = fileName(file.path);
+  std::string name = fileName(path);
   const std::size_t room =
       columns_ > line.size() + minimumNameWidth ? columns_ - line.size() - 1 : minimumNameWidth;
   if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
@@ -84,23 +85,32 @@ void ProgressRenderer::drawBar(const FileInProgress& file, int filePercent) {
 
 // One line when a file starts and one for each tenth of it, so that a log
 // shows that work goes on without drowning in reports.
-void ProgressRenderer::writeLine(const FileInProgress& file, int filePercent) {
+void ProgressRenderer::writeLine(const BatchProgress& progress, const std::string& path,
+                                 int filePercent) {
   const int step = filePercent / 10;
-  if (file.position == linesFile_ && step <= linesStep_) return;
-  if (file.position != linesFile_) linesStep_ = -1;
-  linesFile_ = file.position;
+  if (progress.position == linesFile_ && step <= linesStep_) return;
+  if (progress.position != linesFile_) linesStep_ = -1;
+  linesFile_ = progress.position;
   linesStep_ = step;
   char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "[%zu/%zu] %3d%% (all %.0f%%, ETA %s) ", file.position,
-                file.count, filePercent, overall_, etaText().c_str());
-  out_ << numbers << file.path << '\n' << std::flush;
+  std::snprintf(numbers, sizeof numbers, "[%zu/%zu] %3d%% (all %.0f%%, ETA %s) ", progress.position,
+                progress.fileCount, filePercent, progress.batch * 100.0, etaText(progress).c_str());
+  out_ << numbers << path << '\n' << std::flush;
 }
 
-std::string ProgressRenderer::etaText() const {
-  if (!batchStart_ || overall_ < 1) return "--:--";
-  const double elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - *batchStart_).count();
-  return clockText(static_cast<long long>(elapsed * (100 - overall_) / overall_ + 0.5));
+double ProgressRenderer::workDone(const BatchProgress& progress) const {
+  if (audioTotal_ <= 0 || progress.position > audioBefore_.size()) return progress.batch;
+  const std::size_t index = progress.position - 1;
+  const double length = (index + 1 < audioBefore_.size() ? audioBefore_[index + 1] : audioTotal_) -
+                        audioBefore_[index];
+  return (audioBefore_[index] + std::clamp(progress.file, 0.0, 1.0) * length) / audioTotal_;
+}
+
+std::string ProgressRenderer::etaText(const BatchProgress& progress) const {
+  const double done = workDone(progress);
+  if (!batchStart_ || done < 0.01) return "--:--";
+  const double elapsed = std::chrono::duration<double>(clock_() - *batchStart_).count();
+  return clockText(static_cast<long long>(elapsed * (1 - done) / done + 0.5));
 }
 
 }  // namespace tonvale::cli

@@ -6,6 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "kestra/platform/batch_events.h"
 
 namespace tonvale::cli {
 
@@ -13,42 +16,43 @@ namespace tonvale::cli {
 // log or a pipe, or nothing.
 enum class ProgressStyle { bar, lines, none };
 
-// The file the batch is working on, as the core's list and batch state say.
-struct FileInProgress {
-  std::size_t position = 0;  // 1-based
-  std::size_t count = 0;
-  std::string path;
-};
-
-// Turns the core's two progress variables into a display on one stream. The
-// core reports the batch's share first and the file's right after it, so a
-// report is drawn when the file's share arrives.
+// Draws the batch's progress reports on one stream: the file's position, its
+// share and the batch's, the time left and the file's name.
 class ProgressRenderer {
  public:
-  using CurrentFile = std::function<std::optional<FileInProgress>()>;
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-  ProgressRenderer(std::ostream& out, ProgressStyle style, CurrentFile currentFile,
-                   std::size_t columns);
+  ProgressRenderer(
+      std::ostream& out, ProgressStyle style, std::size_t columns,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-  // The texts of _root.overAllProgValue and _root._root.currFPV.
-  void overallProgress(const std::string& percentText);
-  void fileProgress(const std::string& percentText);
+  // How long each listed file's audio is, in seconds, by list position (0
+  // for one that could not be measured). The time left then follows the
+  // audio still to convert; without them, the count of files.
+  void setAudioLengths(std::vector<double> seconds);
+
+  // One report of the batch, about the file at `path`.
+  void progress(const BatchProgress& progress, const std::string& path);
 
   // Takes the bar off its line so that a message can be written; the next
   // report draws it again.
   void clearLine();
 
  private:
-  void drawBar(const FileInProgress& file, int filePercent);
-  void writeLine(const FileInProgress& file, int filePercent);
-  [[nodiscard]] std::string etaText() const;
+  void drawBar(const BatchProgress& progress, const std::string& path, int filePercent);
+  void writeLine(const BatchProgress& progress, const std::string& path, int filePercent);
+  // The share of the batch's work done, by audio where the lengths are known.
+  [[nodiscard]] double workDone(const BatchProgress& progress) const;
+  [[nodiscard]] std::string etaText(const BatchProgress& progress) const;
 
   std::ostream& out_;
   ProgressStyle style_;
-  CurrentFile currentFile_;
   std::size_t columns_;
+  Clock clock_;
 
-  double overall_ = 0;
+  // The audio before each list position, in seconds, and all of it.
+  std::vector<double> audioBefore_;
+  double audioTotal_ = 0;
   std::optional<std::chrono::steady_clock::time_point> batchStart_;
   std::string drawn_;  // the bar as it stands on the terminal, empty when cleared
   std::size_t linesFile_ = 0;

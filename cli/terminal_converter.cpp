@@ -12,15 +12,4 @@ void TerminalConverter::start(const std::vector<std::string>& paths) {
       paths, [] {}, MainProgram::MovieFile::notPlayed);
 }
 
-std::optional<FileInProgress> TerminalConverter::fileInProgress() const {
-  const BatchState& batch = program_.window().batchState();
-  const FileList& list = program_.window().fileList();
-  if (batch.isIdle || batch.convertIndex < 1 ||
-      static_cast<std::size_t>(batch.convertIndex) > list.count()) {
-    return std::nullopt;
-  }
-  const auto position = static_cast<std::size_t>(batch.convertIndex);
-  return FileInProgress{position, list.count(), list.at(position)};
-}
-
 }  // namespace tonvale::cli

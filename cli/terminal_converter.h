@@ -1,11 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/progress_renderer.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/desktop_services.h"
@@ -36,10 +34,10 @@ class TerminalConverter {
   [[nodiscard]] const FileList& fileList() const { return program_.window().fileList(); }
   // Told of every batch's start, each file's outcome and the batch's end.
   void listenToBatches(BatchEvents& listener) { program_.window().addBatchListener(listener); }
+  // The settings in force, with this run's options applied.
+  [[nodiscard]] const Settings& settings() const { return program_.settings(); }
   // Whether "quit" stored the settings.
   [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
-  // The file the running batch converts; nothing between batches.
-  [[nodiscard]] std::optional<FileInProgress> fileInProgress() const;
 
  private:
   std::unique_ptr<registry::RegistryBackend> hive_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "filetypes/convertible_types.h"
 #include "install/installer_identity.h"
 
 namespace tonvale::install {
@@ -44,8 +45,8 @@ std::vector<std::string> HandlerRegistration::loadStoredClasses() const {
 
 std::vector<std::string> HandlerRegistration::collectFileClasses() const {
   std::vector<std::string> classes;
-  for (const char* extension : handledExtensions) {
-    const std::string extensionKey = classesRoot + std::string(extension);
+  for (const std::string& extension : convertibleExtensions()) {
+    const std::string extensionKey = std::string(classesRoot) + "." + extension;
     std::string fileClass = registry_.readValue(extensionKey, "");
     // An empty default names no class either: taking it as one would hang the
     // handler under "HKEY_CLASSES_ROOT\\ShellEx" and leave the extension

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -8,11 +7,6 @@
 #include "registry/custom_registry.h"
 
 namespace tonvale::install {
-
-// The extensions whose file classes get the context-menu handler, in the
-// order their classes are listed.
-inline constexpr std::array<const char*, 5> handledExtensions{".mp3", ".mp2", ".mp1", ".mpg",
-                                                              ".wav"};
 
 // The file class given to an extension that has none of its own.
 inline constexpr const char* productFileClass = "TonvaleConversion.File";
@@ -33,8 +27,8 @@ inline constexpr const char* registrationFailedText =
 [[nodiscard]] std::string handlerKeyPath(const std::string& fileClass);
 
 // Attaches the product's context-menu handler to the file classes of the
-// handled extensions and remembers which classes carry it, so that the
-// handler can be detached from exactly those classes again. Registry writes
+// extensions of the convertible types (filetypes/convertible_types.h) and remembers which classes
+// carry it, so that the handler can be detached from exactly those classes again. Registry writes
 // and deletions fail silently; only registerHandlers talks to the user.
 class HandlerRegistration {
  public:
@@ -44,8 +38,8 @@ class HandlerRegistration {
   // the first entry that cannot be read.
   [[nodiscard]] std::vector<std::string> loadStoredClasses() const;
 
-  // The file classes of the handled extensions, each once, in extension
-  // order. Gives an extension without a class the product's file class.
+  // The file classes of the convertible types' extensions, each once, in
+  // the table's order. Gives an extension without a class the product's file class.
   [[nodiscard]] std::vector<std::string> collectFileClasses() const;
 
   // Leaves an up-to-date registration alone; otherwise registers anew and

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,11 +29,11 @@ namespace tonvale::install::filemanager {
 
 // Each item between `before` and `after`, in order: ("*.", ";") makes
 // "*.mp3;*.mp2;" of {"mp3", "mp2"}.
-template <std::size_t N>
-[[nodiscard]] std::string listText(const std::array<const char*, N>& items, std::string_view before,
+template <typename Items>
+[[nodiscard]] std::string listText(const Items& items, std::string_view before,
                                    std::string_view after) {
   std::string text;
-  for (const char* item : items) {
+  for (const auto& item : items) {
     text += before;
     text += item;
     text += after;

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <array>
+#include <string>
+#include <vector>
+
+#include "filetypes/convertible_types.h"
 
 namespace tonvale::install::filemanager {
 
@@ -9,14 +12,10 @@ inline constexpr const char* entryLabel = "Convert to ....";
 inline constexpr const char* entryTooltip = "Convert the selected files with Tonvale Converter";
 inline constexpr const char* entryIcon = "audio-x-generic";
 
-// The five kinds, by extension (without the dot) and by MIME type. MP1 files
-// are audio/mpeg only once our MIME package is installed; the WAV and MP2
-// aliases are listed because shared-mime-info's canonical names have changed
-// between releases.
-inline constexpr std::array<const char*, 5> fileExtensions{"mp3", "mp2", "mp1", "mpg", "wav"};
-inline constexpr std::array<const char*, 7> mimeTypes{"audio/mpeg",    "audio/mp2",   "audio/x-mp2",
-                                                      "video/mpeg",    "audio/x-wav", "audio/wav",
-                                                      "audio/vnd.wave"};
+// The kinds of file the converter reads, by extension (without the dot) and
+// by MIME type, from its one table.
+inline const std::vector<std::string> fileExtensions = convertibleExtensions();
+inline const std::vector<std::string> mimeTypes = convertibleMimeTypes();
 
 // Every file the installer writes carries this text, and it removes only
 // files that do, so a file of the same name that someone else wrote stays.

@@ -28,7 +28,7 @@ constexpr std::string_view madeTheFile =
 std::string patterns() {
   // Thunar compares patterns in the letter case given.
   std::string list;
-  for (const char* extension : fileExtensions) {
+  for (const std::string& extension : fileExtensions) {
     std::string upper = extension;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!list.empty()) list += ';';

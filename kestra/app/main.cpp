@@ -1,10 +1,6 @@
 // kestra: the desktop converter. The program folder is this file's folder;
 // the settings live in the hive file (TONVALE_REGISTRY overrides its place).
-#include <sys/resource.h>
-
 #include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <cstdlib>
 
 #include "common/run_time_error.h"
@@ -13,9 +9,15 @@
 #include "kestra/desktop/qt_person.h"
 #include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
+#include "kestra/startup/early_answer.h"
 #include "registry/hive_file_backend.h"
 
 int main(int argc, char** argv) {
+  // Before Qt, which ends the process when there is no display to open.
+  if (const auto answer = tonvale::earlyAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return EXIT_SUCCESS;
+  }
   tonvale::desktop::WaylandTextInputGuard textInputGuard(argc, argv);
   QApplication application(argc, argv);
   textInputGuard.qtStarted();
@@ -29,37 +31,6 @@ int main(int argc, char** argv) {
                                            QCoreApplication::applicationDirPath().toStdString(),
                                            tonvale::registry::defaultHivePath());
   person.setOwner(&program.window().window());
-  // bench/startup.sh: end as soon as the first frame is on the screen.
-  if (std::getenv("KESTRA_QUIT_AFTER_FIRST_FRAME") != nullptr) {
-    QObject::connect(&program.window().window(), &QQuickWindow::frameSwapped, [] {
-      std::fflush(nullptr);
-      std::_Exit(EXIT_SUCCESS);
-    });
-  }
-  // bench/run.sh: convert the files named on the command line once the
-  // window shows, as the movie's Convert button would (from the event loop,
-  // after the first frame), and end when the batch is over.
-  if (std::getenv("KESTRA_CONVERT_AND_QUIT") != nullptr) {
-    QObject::connect(
-        &program.window().window(), &QQuickWindow::frameSwapped, &program.window().window(),
-        [&program] {
-          const auto cpuSeconds = [] {
-            rusage usage{};
-            ::getrusage(RUSAGE_SELF, &usage);
-            return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-          };
-          QElapsedTimer wall;
-          wall.start();
-          const double cpuBefore = cpuSeconds();
-          program.window().commands().fscommand(QStringLiteral("startconversion"));
-          std::fprintf(stderr, "kestra: conversion %.3f s wall, %.3f s CPU\n",
-                       static_cast<double>(wall.nsecsElapsed()) / 1e9, cpuSeconds() - cpuBefore);
-          std::fflush(nullptr);
-          std::_Exit(EXIT_SUCCESS);
-        },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-  }
   try {
     program.start(tonvale::pathsFromArguments(argc, argv));
   } catch (const tonvale::RunTimeError& error) {

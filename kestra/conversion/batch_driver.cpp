@@ -1,14 +1,12 @@
 #include "kestra/conversion/batch_driver.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <utility>
 
 #include "common/run_time_error.h"
-#include "common/text_conversion.h"
+#include "filetypes/convertible_types.h"
 #include "kestra/conversion/failure_message.h"
-#include "kestra/conversion/percent_text.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/platform/movie_variables.h"
 
@@ -19,22 +17,24 @@ constexpr int yieldsPerReport = 6;
 constexpr int yieldsBeforeJob = 3;
 
 const OutputFormat& formatFor(const std::string& path) {
-  std::string extension = file_system::extensionName(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == "wav" ? mp3Output : wavOutput;
+  return jobForExtension(file_system::extensionName(path)) == ConversionJob::encodeToMp3
+             ? mp3Output
+             : wavOutput;
 }
 
 }  // namespace
 
 BatchDriver::BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-                         DesktopServices desktop, JobRunner runJob)
+                         DesktopServices desktop, const Settings& settings, JobRunner runJob)
     : list_(list),
       listPanel_(listPanel),
       batch_(batch),
       movie_(movie),
       desktop_(desktop),
-      runJob_(std::move(runJob)) {}
+      runJob_(std::move(runJob)),
+      plan_([&settings](const std::string& source) {
+        return outputPathFor(source, formatFor(source).extension, settings);
+      }) {}
 
 void BatchDriver::start() {
   if (!batch_.isIdle) return;
@@ -52,6 +52,8 @@ void BatchDriver::start() {
 
 void BatchDriver::beginBatch() {
   list_.clearOutcomes();
+  cancelReported_ = false;
+  plan_.start(list_);
   for (BatchEvents* listener : listeners_) listener->batchStarted();
 }
 
@@ -59,6 +61,16 @@ void BatchDriver::recordOutcome(std::size_t position, FileOutcome outcome) {
   list_.setOutcome(position, std::move(outcome));
   for (BatchEvents* listener : listeners_)
     listener->fileFinished(position, list_.outcome(position));
+}
+
+void BatchDriver::refuseClash(std::size_t position, const OutputClash& clash) {
+  FileOutcome outcome;
+  outcome.kind = OutcomeKind::clash;
+  outcome.source = list_.at(position);
+  outcome.output = clash.output;
+  outcome.error = clashText(clash);
+  ++batch_.convertIndex;
+  recordOutcome(position, std::move(outcome));
 }
 
 void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
@@ -96,6 +108,10 @@ void BatchDriver::cancel() {
   desktop_.window.redrawNow();
   updateProgress(0);
   batch_.isIdle = true;
+  // The cancel's report is the batch's last. A report that was waiting in
+  // its yields when the cancel came, or the next step's, would show the
+  // stopped batch going on.
+  cancelReported_ = true;
   listPanel_.updateFlashList();
 }
 
@@ -143,27 +159,42 @@ BatchDriver::StepResult BatchDriver::runStep() {
   }
 
   const auto position = static_cast<std::size_t>(batch_.convertIndex);
+  // Files added during the batch are planned as the batch reaches them, and
+  // the check is made with the output path the job is about to build.
+  // A missing source is the job's to report.
+  plan_.extend(list_);
+  if (file_system::fileExists(list_.at(position))) {
+    if (const auto clash = plan_.clashFor(position, list_)) {
+      refuseClash(position, *clash);
+      return StepResult::goOn;
+    }
+  }
   // A copy: the list may grow during the job, which moves its items.
   const std::string path = list_.at(position);
+  for (BatchEvents* listener : listeners_) listener->fileStarted(position);
   FileOutcome outcome = runJob_(formatFor(path), path);
   const bool cancelled = outcome.kind == OutcomeKind::cancelled;
+  if (outcome.kind == OutcomeKind::converted) plan_.written(position, outcome.output);
   recordOutcome(position, std::move(outcome));
   if (!cancelled) return StepResult::goOn;
   endBatch(BatchEnd::cancelled);
   return StepResult::stop;
 }
 
-void BatchDriver::updateProgress(std::int16_t percent) {
+void BatchDriver::updateProgress(double fileFraction) {
   for (int i = 0; i < yieldsPerReport; ++i) desktop_.session.yield();
-  const double count = static_cast<double>(list_.count());
+  if (cancelReported_) return;
+  BatchProgress progress;
+  progress.position = static_cast<std::size_t>(std::max(batch_.convertIndex, 1));
+  progress.fileCount = list_.count();
+  progress.file = std::clamp(fileFraction, 0.0, 1.0);
   // The list never shrinks during a batch; only a cancel outside one could
   // meet an empty list, and then there is no batch to measure.
-  const double overall =
-      count == 0 ? 0.0 : (batch_.convertIndex - 1) / count * 100.0 + percent / count;
-  movie_.setVariable(movie_variable::overAllProgValue, percentText(overall));
-  movie_.setVariable(movie_variable::currFPV, integerToText(percent));
-  desktop_.window.setProgressValue(ProgressBar::pro, static_cast<float>(percent));
-  desktop_.window.setProgressValue(ProgressBar::proAll, static_cast<float>(overall));
+  if (progress.fileCount > 0) {
+    progress.batch = std::min(1.0, (static_cast<double>(progress.position - 1) + progress.file) /
+                                       static_cast<double>(progress.fileCount));
+  }
+  for (BatchEvents* listener : listeners_) listener->progress(progress);
 }
 
 void BatchDriver::setBarsVisible(bool visible) {

@@ -70,12 +70,14 @@ constexpr std::int64_t maxBlockSamples = 2 * std::int64_t{highestRate};
 
 // Where the file's progress stands: samples read in all passes so far, the
 // counts at which the current pass began and is complete, and the count of
-// all passes.
+// all passes. `finishing`: the block in hand completes the file, or the
+// output is being completed; a cancel no longer stops the file then.
 struct PassProgress {
   double written = 0;
   double passStart = 0;
   double passEnd = 0;
   double total = 0;
+  bool finishing = false;
 };
 
 enum class PassEnd { complete, cancelled };
@@ -93,6 +95,10 @@ enum class PassEnd { complete, cancelled };
          std::to_string(audio::maxInfoTextBytes) + " bytes" + (one ? "" : " each") +
          ": a WAV file's INFO text holds no more.";
 }
+
+// Thrown from the writer's waiting hook when the user cancels while a block
+// waits for the encoder: the output is given up at once.
+struct CancelledWhileWaiting {};
 
 // A source that delivers fewer samples than it announced was cut short, for
 // instance by another program while it was read: what arrived is not the
@@ -119,17 +125,21 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
                          progress.passEnd - progress.passStart);
       return PassEnd::complete;
     }
-    use(block);
+    progress.finishing = progress.written + static_cast<double>(block.size()) >= progress.total;
+    try {
+      use(block);
+    } catch (const CancelledWhileWaiting&) {
+      return PassEnd::cancelled;
+    }
     progress.written += static_cast<double>(block.size());
     if (progress.written > progress.passEnd) progress.written = progress.passEnd;
     if (progress.total == 0)
       throw divisionByZero(sourcePath +
                            " reports a length of 0 samples but delivers audio, so its progress "
                            "cannot be worked out.");
-    const auto percent =
-        static_cast<std::int16_t>(roundHalfToEven(progress.written * 100.0 / progress.total));
+    const double fraction = progress.written / progress.total;
     letEventLoopRun([&] {
-      context.progress.updateProgress(percent);
+      context.progress.updateProgress(fraction);
       context.session.yield();
     });
     if (progress.written == progress.passEnd) return PassEnd::complete;
@@ -162,6 +172,7 @@ OutcomeKind commitOutput(audio::AudioFile& writer, const std::string& outputPath
                          FileOutcome& outcome) {
   try {
     writer.commit(existing);
+    outcome.written = writer.committedDescription();
     return OutcomeKind::converted;
   } catch (const RunTimeError& error) {
     if (error.number() != error_number::fileAlreadyExists) throw;
@@ -177,6 +188,7 @@ OutcomeKind commitOutput(audio::AudioFile& writer, const std::string& outputPath
     return OutcomeKind::failed;
   }
   writer.commit(audio::ExistingOutput::replace);
+  outcome.written = writer.committedDescription();
   return OutcomeKind::converted;
 }
 
@@ -218,6 +230,16 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
   const int passes = options.normalizePercent ? 2 : 1;
   PassProgress progress{0, 0, samplesPerPass, samplesPerPass * passes};
+  // The encoder works on a thread of its own; while a block or the end waits
+  // for it, the event loop runs, as it does between blocks.
+  writer.setWaitingHook([&] {
+    letEventLoopRun([&] { context.session.yieldWhileWaiting(); });
+    if (context.batch.isIdle && !progress.finishing) throw CancelledWhileWaiting{};
+  });
+  const struct HookRemoval {
+    audio::AudioFile& file;
+    ~HookRemoval() { file.setWaitingHook({}); }
+  } hookRemoval{writer};
   if (options.normalizePercent) {
     audio::PeakLevel peak;
     if (readPass(reader, blockSize, sourcePath, progress, context,
@@ -238,6 +260,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
         writer.writeBlock(chain.process(block));
       }) == PassEnd::cancelled)
     return OutcomeKind::cancelled;
+  progress.finishing = true;
   if (!chain.empty()) writer.writeBlock(chain.flush());
   return commitOutput(writer, outputPath, existing, context, outcome);
 }
@@ -247,9 +270,7 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
             FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
-  context.job = {sourcePath, outputPath};
   outcome.output = outputPath;
-  if (format.setsMp3Parameters) context.audioWrite.setMp3Parameters(44100, 128, 2);
 
   if (!file_system::fileExists(sourcePath)) {
     outcome.kind = OutcomeKind::missing;

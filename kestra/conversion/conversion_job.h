@@ -7,27 +7,20 @@
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/platform/dialogs.h"
-#include "kestra/platform/session.h"
 #include "kestra/platform/file_outcome.h"
+#include "kestra/platform/session.h"
 #include "kestra/settings/settings.h"
 
 namespace tonvale {
 
-// The two directions are one job with two parameters.
+// The two directions are one job with two parameters. The MP3 writer takes
+// the encoder settings attached to it at start and by the option panels.
 struct OutputFormat {
   std::string_view extension;  // of the output path
-  bool setsMp3Parameters;      // whether the writer is given 44100, 128, 2 first
   bool appliesWavOptions;      // CD quality and normalisation
 };
-inline constexpr OutputFormat mp3Output{".mp3", true, false};
-inline constexpr OutputFormat wavOutput{".wav", false, true};
-
-// The source and output paths of the file in progress, kept by the main
-// window, replaced by each job and never cleared.
-struct JobState {
-  std::string sourcePath;
-  std::string outputPath;
-};
+inline constexpr OutputFormat mp3Output{".mp3", false};
+inline constexpr OutputFormat wavOutput{".wav", true};
 
 // What a job works with; all of it belongs to the main window.
 struct ConversionContext {
@@ -38,7 +31,6 @@ struct ConversionContext {
   audio::AudioFile& audioWrite;
   BatchState& batch;
   ProgressReporter& progress;
-  JobState& job;
 };
 
 // The output path: the folder (the source's parent, or mainDecodePath when

@@ -3,8 +3,15 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 
 namespace tonvale {
+
+std::int16_t wholePercent(double fraction) {
+  // The default rounding mode rounds halves to even.
+  const double percent = std::nearbyint(fraction * 100.0);
+  return static_cast<std::int16_t>(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+}
 
 std::string percentText(double percent) {
   std::array<char, 64> buffer{};

@@ -6,10 +6,9 @@
 
 namespace tonvale {
 
-// The open dialog's title and its one filter entry, as the user sees them.
+// The open dialog's title, as the user sees it; its one filter entry comes
+// from the table of convertible types (openDialogFilter).
 inline constexpr const char* openDialogTitle = "Open Input Audio or Video File";
-inline constexpr const char* openDialogFilter =
-    "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)|*.wav;*.mp1;*.mp2;*.mp3;*.mpg;|";
 
 // The full paths in the open dialog's result text (GetArrayOfFilenames): one
 // full path for a single file, else the folder followed by each chosen name,

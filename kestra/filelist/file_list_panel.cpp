@@ -1,13 +1,11 @@
 #include "kestra/filelist/file_list_panel.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "common/run_time_error.h"
 #include "common/text_conversion.h"
-#include "kestra/filelist/convertible_files.h"
+#include "filetypes/convertible_types.h"
 #include "kestra/filelist/dialog_selection.h"
 #include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/file_system.h"
@@ -36,11 +34,6 @@ std::string shownInMovie(const std::string& path) {
   return shown;
 }
 
-bool isFolder(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
-}
-
 }  // namespace
 
 FileListPanel::FileListPanel(FileList& list, Player& movie, Dialogs& dialogs)
@@ -58,31 +51,28 @@ bool FileListPanel::appendOrRefuse(std::string path, bool& refusalShown) {
   return false;
 }
 
-void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
+void FileListPanel::listIntake(const Intake& intake) {
   bool refusalShown = false;
-  // A relative path would name another file once the folder changes, and the
-  // same file must not be listed twice under two spellings.
-  std::vector<std::string> listed;
-  for (const std::string& path : paths) {
-    const std::string absolute = absoluteListPath(path);
-    if (isFolder(absolute)) {
-      const std::vector<std::string> inside = convertibleFilesIn(absolute);
-      listed.insert(listed.end(), inside.begin(), inside.end());
-    } else {
-      listed.push_back(absolute);
-    }
-  }
-  for (const std::string& path : listed) {
+  for (const std::string& path : intake.paths) {
     if (checkForRedundant(path)) continue;
     if (!appendOrRefuse(path, refusalShown)) break;
   }
+  const std::string note = intake.skippedNote();
+  if (!note.empty()) untoldNote_ = untoldNote_.empty() ? note : untoldNote_ + "\n" + note;
+}
+
+void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {
+  // A relative path would name another file once the folder changes, and the
+  // same file must not be listed twice under two spellings.
+  listIntake(takeIn(paths, WayIn::named, currentFolder()));
 }
 
 void FileListPanel::addFiles() {
   const std::vector<std::string> chosen =
-      filenamesFromDialogResult(dialogs_.openFileDialog(openDialogTitle, openDialogFilter));
+      filenamesFromDialogResult(dialogs_.openFileDialog(openDialogTitle, openDialogFilter()));
   if (chosen.empty()) return;
-  addFilesToList(chosen);
+  listIntake(takeIn(chosen, WayIn::chosen, currentFolder()));
+  updateFlashList();
 }
 
 void FileListPanel::addFilesToList(const std::vector<std::string>& paths) {
@@ -95,16 +85,13 @@ void FileListPanel::addFilesToList(const std::vector<std::string>& paths) {
 }
 
 void FileListPanel::addDroppedFiles(const std::vector<std::string>& paths) {
-  std::vector<std::string> dropped;
-  for (const std::string& path : paths) {
-    if (isFolder(path)) {
-      const std::vector<std::string> inside = convertibleFilesIn(path);
-      dropped.insert(dropped.end(), inside.begin(), inside.end());
-    } else if (hasConvertibleExtension(path)) {
-      dropped.push_back(path);
-    }
-  }
-  addFilesToList(dropped);
+  listIntake(takeIn(paths, WayIn::dropped, currentFolder()));
+  updateFlashList();
+}
+
+void FileListPanel::addHandedFiles(const std::vector<std::string>& paths) {
+  listIntake(takeIn(paths, WayIn::named, std::string()));
+  updateFlashList();
 }
 
 void FileListPanel::removeSelectedFile() {
@@ -121,6 +108,14 @@ void FileListPanel::removeSelectedFile() {
 }
 
 void FileListPanel::updateFlashList() {
+  sendList();
+  if (untoldNote_.empty()) return;
+  // Told once: the next sending of the list is about something else.
+  const std::string note = std::exchange(untoldNote_, std::string());
+  movie_.setVariable(movie_variable::skippedNote, note);
+}
+
+void FileListPanel::sendList() {
   if (list_.empty()) {
     clearFileList();
     return;

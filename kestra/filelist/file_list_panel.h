@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kestra/filelist/file_list.h"
+#include "kestra/intake/path_intake.h"
 #include "kestra/platform/dialogs.h"
 #include "kestra/platform/player.h"
 
@@ -16,12 +17,17 @@ class FileListPanel {
  public:
   FileListPanel(FileList& list, Player& movie, Dialogs& dialogs);
 
-  // The command-line paths, made absolute and normalised, appended in order,
-  // each once; a folder brings the convertible files inside it. The movie is
-  // told later, once the window shows (intilaizeForm).
+  // Every way in takes its paths through the one intake
+  // (kestra/intake/path_intake.h): absolute, normalised, a folder brought
+  // in as the convertible files inside it, each once. What an action leaves
+  // out is told once, in the movie's note, right after the list.
+
+  // The command line's paths, against this process's folder; a named file
+  // is kept whatever its kind. The movie is told later, once the window
+  // shows (intilaizeForm).
   void intilaizeForm(const std::vector<std::string>& paths);
 
-  // "addfile": the open dialog, then addFilesToList with what was chosen.
+  // "addfile": the open dialog, then the chosen paths as they were chosen.
   // Cancelling adds nothing and tells the movie nothing.
   void addFiles();
 
@@ -30,15 +36,21 @@ class FileListPanel {
   void addFilesToList(const std::vector<std::string>& paths);
 
   // Files dropped on the window: the files the converter reads (by extension,
-  // in any letter case) and, for a folder, the ones inside it, each once;
-  // then the list goes to the movie.
+  // in any letter case) and, for a folder, the ones inside it; then the list
+  // goes to the movie.
   void addDroppedFiles(const std::vector<std::string>& paths);
+
+  // Files a later start named, sent absolute (resolved in that start's own
+  // folder). A relative path from an older sender has no folder this copy
+  // may assume, so it is left out and the user told.
+  void addHandedFiles(const std::vector<std::string>& paths);
 
   // "removefile": removes the item selected in the movie, then sends the list.
   void removeSelectedFile();
 
   // Sends the whole list to the movie, with each file's outcome of the last
-  // batch; an empty list is sent as a clear.
+  // batch; an empty list is sent as a clear. A note of skipped files that is
+  // still untold follows it.
   void updateFlashList();
 
   // "removeall": tells the movie the list is cleared, then empties it.
@@ -49,6 +61,9 @@ class FileListPanel {
   }
 
  private:
+  // Appends what the intake took and keeps its note for the next sending.
+  void listIntake(const Intake& intake);
+  void sendList();
   // Appends one path; on the first refusal of a full list within one adding
   // operation the user is told once. False when the list was full.
   bool appendOrRefuse(std::string path, bool& refusalShown);
@@ -56,6 +71,7 @@ class FileListPanel {
   FileList& list_;
   Player& movie_;
   Dialogs& dialogs_;
+  std::string untoldNote_;
 };
 
 }  // namespace tonvale

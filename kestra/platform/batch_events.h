@@ -10,16 +10,32 @@ namespace tonvale {
 // or a step failed outside any file's job and the batch waits for a cancel.
 enum class BatchEnd { complete, cancelled, stalled };
 
-// What a batch tells whoever shows it, on the user-interface thread, besides
-// the progress it reports into the movie. The outcomes are kept by the file
-// list (FileList::outcome), so a listener can read the whole record at any of
-// these points.
+// How far a batch is, as numbers. A report names its file by list position,
+// so that files converted side by side could each report their own.
+struct BatchProgress {
+  std::size_t position = 0;   // the file's list position, from 1
+  std::size_t fileCount = 0;  // the files in the list at the time of the report
+  double file = 0;            // the share of that file's work done, 0 to 1
+  // The share of the whole batch done, 0 to 1: the files before this one
+  // and this file's share, each file counting alike.
+  double batch = 0;
+};
+
+// What a batch tells whoever shows it, on the user-interface thread. The
+// outcomes are kept by the file list (FileList::outcome), so a listener can
+// read the whole record at any of these points. After "cancel" has made its
+// own report, no progress of that batch follows.
 class BatchEvents {
  public:
   virtual ~BatchEvents() = default;
   // A batch starts (or starts over) from the first file; every outcome of the
   // previous batch is gone.
   virtual void batchStarted() = 0;
+  // The file at `position` (from 1) is handed to its job.
+  virtual void fileStarted(std::size_t /*position*/) {}
+  // After every block of a file's work, at the start of each step and when
+  // the batch is cancelled.
+  virtual void progress(const BatchProgress& /*progress*/) {}
   // The file at `position` (from 1) has its outcome.
   virtual void fileFinished(std::size_t position, const FileOutcome& outcome) = 0;
   // The batch ended; the files it did not reach are marked so.

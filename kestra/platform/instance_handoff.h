@@ -14,13 +14,16 @@ class InstanceHandoff {
   enum class Outcome {
     firstCopy,     // no other copy runs; this one is now the running copy
     handedOver,    // the running copy took the files
-    notAnswering,  // a copy runs but did not take the files in time
+    notAnswering,  // a copy runs but did not answer in time; it does not add the files
+    unconfirmed,   // the files were given to the running copy, which did not confirm
   };
   using Receiver = std::function<void(const std::vector<std::string>& paths)>;
 
   virtual ~InstanceHandoff() = default;
 
-  // Offers the paths to the running copy. Waits a little for one that is
+  // Offers the paths to the running copy. They are absolute: the running
+  // copy's folder is not this start's, so a relative path would name
+  // another file there. Waits a little for one that is
   // still starting or just ending: a copy that ends meanwhile makes this one
   // the first.
   [[nodiscard]] virtual Outcome handOver(const std::vector<std::string>& paths) = 0;

@@ -14,6 +14,8 @@ inline constexpr const char* fileStatus = "_root.mainData.fileStatus";
 inline constexpr const char* fileStatusText = "_root.mainData.fileStatusText";
 inline constexpr const char* outcomeSummary = "_root.mainData.outcomeSummary";
 inline constexpr const char* clearList = "_root.mainData.clearList";
+// What an action that added files left out, and why, told once.
+inline constexpr const char* skippedNote = "_root.mainData.skippedNote";
 inline constexpr const char* conversionComplete = "_root.conversionComplete";
 inline constexpr const char* overAllProgValue = "_root.overAllProgValue";
 // Written with "_root." twice: the movie was built against this path.
@@ -25,6 +27,9 @@ inline constexpr const char* bitrateCounter =
 inline constexpr const char* test = "_root.test";
 inline constexpr const char* mainOutPath = "_root.mainOutPath";
 inline constexpr const char* browseText = "_root.browseText";
+// "true" while files dragged from outside hover over the window, where a
+// drop adds them to the list; empty otherwise. The host sets it.
+inline constexpr const char* dropTarget = "_root.mainData.dropTarget";
 
 // Both ways: pushed at load, read back when the movie's panels change them.
 inline constexpr const char* wavAsOriginal = "_root.wavAsOriginal";

@@ -9,20 +9,25 @@ namespace tonvale {
 // so that a first start encodes exactly as LAME would on its own.
 inline constexpr std::int16_t lameDefaultQuality = 3;
 
-// The converter's ten options, process-wide for the whole run. Their stored
-// names, types, defaults and order live in the settings table
-// (settings_table.h); every other part reads and writes these fields directly.
+// The converter's ten options, process-wide for the whole run, with their
+// defaults: what a first start uses. Their stored names and order live in the
+// settings table (settings_table.h), which also knows the one default that
+// depends on the user (defaultSettings); every other part reads and writes
+// these fields directly.
 struct Settings {
   bool mainDecodeInSameFolder = true;
-  std::string mainDecodePath;
+  std::string mainDecodePath;  // defaultSettings(): the user's Music folder
+  // A first start keeps the source's format and level and encodes at LAME's
+  // own quality: files change only once the user asks for it.
   bool wavDecodeToCD = false;
   bool wavNormalize = false;
   std::int16_t wavNormalizeValue = 100;
   std::int16_t mp3PresetType = 0;
-  std::int16_t mp3SamplingFreq = 7;  // 44100 Hz
+  // 44100 Hz and 128 kbit/s: what the encoder line shows for a first start.
+  std::int16_t mp3SamplingFreq = 7;
   std::int16_t mp3ChannelMode = 100;
   std::int16_t mp3Encoderquality = lameDefaultQuality;
-  std::int16_t mp3BitRateQuality = 9;  // 128 kbit/s
+  std::int16_t mp3BitRateQuality = 9;
 };
 
 }  // namespace tonvale

@@ -9,6 +9,7 @@
 namespace tonvale {
 namespace {
 
+// Throws RunTimeError, the field left as it was, for a text of another type.
 void assignFromText(Settings& settings, const SettingDefinition& setting, const std::string& text) {
   std::visit(
       [&](auto field) {
@@ -54,17 +55,18 @@ std::optional<std::string> SettingsStore::storedNow(const SettingDefinition& set
 }
 
 Settings SettingsStore::read() {
-  Settings settings;
+  // A stored text that is missing, or is not a value of the setting's type,
+  // leaves the default; the value in memory is written back at quit.
+  Settings settings = defaultSettings();
   const auto& table = settingsTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const SettingDefinition& setting = table[i];
     textsAtRead_[i] = storedNow(setting);
-    try {
-      assignFromText(settings, setting, textsAtRead_[i].value_or(setting.defaultText));
-    } catch (const RunTimeError&) {
-      // A stored text that is not a value of the setting's type counts as
-      // missing; the value in memory is written back at quit.
-      assignFromText(settings, setting, setting.defaultText);
+    if (textsAtRead_[i]) {
+      try {
+        assignFromText(settings, setting, *textsAtRead_[i]);
+      } catch (const RunTimeError&) {
+      }
     }
     valuesAtRead_[i] = storedText(settings, setting);
   }

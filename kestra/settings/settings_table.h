@@ -10,12 +10,11 @@
 
 namespace tonvale {
 
-// One setting: its stored name (the registry value's name), the field that
-// holds it in memory (whose type is the setting's type) and its default text.
+// One setting: its stored name (the registry value's name) and the field that
+// holds it in memory (whose type is the setting's type).
 struct SettingDefinition {
   std::string_view name;
   std::variant<bool Settings::*, std::int16_t Settings::*, std::string Settings::*> field;
-  std::string defaultText;
 };
 
 inline constexpr std::size_t settingCount = 10;
@@ -25,5 +24,9 @@ inline constexpr std::size_t settingCount = 10;
 
 // The default output folder: the user's Music folder, else the home folder.
 [[nodiscard]] std::string defaultOutputFolder();
+
+// What a setting that is not stored (or not readable) is: the defaults of
+// Settings, with the output folder of this user.
+[[nodiscard]] Settings defaultSettings();
 
 }  // namespace tonvale

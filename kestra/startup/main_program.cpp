@@ -1,6 +1,7 @@
 #include "kestra/startup/main_program.h"
 
 #include "kestra/conversion/mp3_settings.h"
+#include "kestra/intake/path_intake.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/settings/program_identity.h"
 
@@ -49,7 +50,14 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
     desktop_.session.endProcess();
   }
 
-  if (handoff_ != nullptr && !commandLinePaths.empty()) handOverToRunningCopy(commandLinePaths);
+  if (handoff_ != nullptr && !commandLinePaths.empty()) {
+    // The running copy's folder may be another than this start's, so the
+    // paths travel resolved against this one.
+    std::vector<std::string> resolved;
+    const std::string here = currentFolder();
+    for (const std::string& path : commandLinePaths) resolved.push_back(listPath(path, here));
+    handOverToRunningCopy(resolved);
+  }
 
   loadSettings();
 
@@ -60,12 +68,12 @@ void MainProgram::start(const std::vector<std::string>& commandLinePaths,
     showWindow();
     window_.files().updateFlashList();
   }
-  // Handed files are appended as files the user adds are: each once, then
+  // Handed files come in as named ones: each once, a folder expanded, then
   // the list goes to the movie. A running batch takes them in as it reaches
   // them, since it goes on until the end of the list.
   if (handoff_ != nullptr) {
     handoff_->receive(
-        [this](const std::vector<std::string>& paths) { window_.files().addFilesToList(paths); });
+        [this](const std::vector<std::string>& paths) { window_.files().addHandedFiles(paths); });
   }
 }
 
@@ -78,6 +86,12 @@ void MainProgram::handOverToRunningCopy(const std::vector<std::string>& paths) {
         "its list:" +
             pathLines(paths) +
             "\n\nWait until it answers again, or close it, then open the files once more.",
+        MessageButtons::ok, MessageIcon::warning, programTitle);
+  } else if (outcome == InstanceHandoff::Outcome::unconfirmed) {
+    desktop_.dialogs.messageBox(
+        "These files were handed to the open Tonvale Converter, but it did not confirm that it "
+        "added them to its list:" +
+            pathLines(paths) + "\n\nLook at its list before you open them once more.",
         MessageButtons::ok, MessageIcon::warning, programTitle);
   }
   desktop_.session.endProcess();

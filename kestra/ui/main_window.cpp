@@ -41,7 +41,8 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
       listPanel_(list_, movie, desktop.dialogs),
       options_(settings, encoderSettings, audio_, movie, desktop.dialogs),
       outcomeView_(list_, movie),
-      driver_(list_, listPanel_, batch_, movie, desktop,
+      progressView_(movie, desktop.window),
+      driver_(list_, listPanel_, batch_, movie, desktop, settings,
               [this](const OutputFormat& format, const std::string& path) {
                 return runJob(format, path);
               }),
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
           .dragWindow = [this] { dragWindow(); },
       }) {
   driver_.addListener(outcomeView_);
+  driver_.addListener(progressView_);
 }
 
 void MainWindow::load() {
@@ -96,7 +98,7 @@ void MainWindow::dragWindow() {
 
 FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
   ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
-                            *audio_.write,    batch_,           driver_,   job_};
+                            *audio_.write,    batch_,           driver_};
   return convertFile(format, path, context);
 }
 

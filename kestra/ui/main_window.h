@@ -17,6 +17,7 @@
 #include "kestra/ui/command_dispatcher.h"
 #include "kestra/ui/option_panels.h"
 #include "kestra/ui/outcome_view.h"
+#include "kestra/ui/progress_view.h"
 
 namespace tonvale {
 
@@ -61,7 +62,7 @@ class MainWindow {
   [[nodiscard]] OptionPanels& options() { return options_; }
 
   // Another listener of every batch (a front end's own display); it must
-  // outlive the window. The movie is always told.
+  // outlive the window. The movie and the bars are always told.
   void addBatchListener(BatchEvents& listener) { driver_.addListener(listener); }
 
  private:
@@ -75,12 +76,12 @@ class MainWindow {
   FileList list_;
   AudioObjects audio_;
   BatchState batch_;
-  JobState job_;
   bool settingsStored_ = true;
 
   FileListPanel listPanel_;
   OptionPanels options_;
   OutcomeView outcomeView_;
+  ProgressView progressView_;
   BatchDriver driver_;
   CommandDispatcher dispatcher_;
 };

@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/run_time_error.h"
 #include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/mp3_settings.h"
+#include "kestra/conversion/percent_text.h"
+#include "kestra/ui/progress_view.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
@@ -34,18 +39,26 @@ constexpr std::int64_t framesPerBlock = 22050;
 
 // The driver with the real conversion job on real files: the test writes
 // WAV sources into a folder of its own, and each becomes an MP3 beside it.
+// The progress reaches the movie and the bars through the window's view of
+// it, as in the program.
 class BatchDriverTest : public ::testing::Test {
  protected:
+  BatchDriverTest() {
+    applyMp3Settings(settings, encoderSettings, audioWrite, desktop);
+    driver.addListener(progressView);
+  }
+
   testing::TemporaryFolder folder;
   FileList list;
   ScriptedMovie movie;
   ScriptedDesktop desktop;
   Settings settings;
+  audio::Mp3EncoderSettings encoderSettings;
   audio::AudioFile audioRead;
   audio::AudioFile audioWrite;
   BatchState batch{.isIdle = true, .convertIndex = 0};
-  JobState job;
   FileListPanel panel{list, movie, desktop};
+  ProgressView progressView{movie, desktop};
   Runs runs;
   std::function<void()> onJobStart;
   BatchDriver driver{list,
@@ -53,11 +66,12 @@ class BatchDriverTest : public ::testing::Test {
                      batch,
                      movie,
                      desktop,
+                     settings,
                      [this](const OutputFormat& format, const std::string& path) {
                        runs.emplace_back(path, std::string(format.extension));
                        if (onJobStart) onJobStart();
                        ConversionContext context{desktop,    desktop, settings, audioRead,
-                                                 audioWrite, batch,   driver,   job};
+                                                 audioWrite, batch,   driver};
                        return convertFile(format, path, context);
                      }};
   int written = 0;
@@ -289,6 +303,46 @@ TEST_F(BatchDriverTest, CancelInTheMiddleOfAFileStopsTheJobAndTheNextStartBegins
   EXPECT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].first, paths[0]);
   EXPECT_TRUE(hasOutput(paths[2]));
+}
+
+// Wherever the cancel lands (in a report's yields, in the job's, between two
+// files), once it has returned the progress stays as it left it: the file at
+// 0 and the batch at the finished files' share, the bars alike.
+TEST_F(BatchDriverTest, NoProgressChangesAfterTheCancelHasReturned) {
+  listFiles(2, 2);
+  int yieldsOfARun = 0;
+  desktop.onYield = [&](int number) { yieldsOfARun = number; };
+  driver.start();
+  ASSERT_GT(yieldsOfARun, 30);
+
+  for (int at = 1; at <= yieldsOfARun; ++at) {
+    SCOPED_TRACE("cancel at yield " + std::to_string(at));
+    list.clear();
+    listFiles(2, 2);
+    movie.sets.clear();
+    desktop.yields = 0;
+    std::optional<std::size_t> setsAtReturn;
+    std::string finishedShare;
+    std::map<ProgressBar, float> barsAtReturn;
+    desktop.onYield = [&](int number) {
+      if (number != at || batch.isIdle) return;
+      finishedShare = percentText((batch.convertIndex - 1) * 50.0);
+      driver.cancel();
+      setsAtReturn = movie.sets.size();
+      barsAtReturn = desktop.barValue;
+    };
+    driver.start();
+    if (!setsAtReturn) continue;  // the batch was over before this yield
+
+    EXPECT_EQ(movie.lastSet(currFPV), "0");
+    EXPECT_EQ(movie.lastSet(overall), finishedShare);
+    for (std::size_t i = *setsAtReturn; i < movie.sets.size(); ++i) {
+      EXPECT_NE(movie.sets[i].first, currFPV) << movie.sets[i].second;
+      EXPECT_NE(movie.sets[i].first, overall) << movie.sets[i].second;
+    }
+    EXPECT_EQ(desktop.barValue, barsAtReturn);
+    EXPECT_TRUE(batch.isIdle);
+  }
 }
 
 TEST_F(BatchDriverTest, AStartAfterACancelWaitsUntilTheCancelledJobHasLetGo) {

@@ -23,6 +23,11 @@ class CliTest : public ::testing::Test {
   ProcessResult run(const std::vector<std::string>& arguments, const ErrorWatcher& onError = {}) {
     return runProcess(KESTRA_CLI_PATH, arguments, {"TONVALE_REGISTRY=" + hivePath()}, onError);
   }
+  // Run from a folder of the work folder, where relative paths start.
+  ProcessResult runIn(const std::string& folder, const std::vector<std::string>& arguments) {
+    return runProcess(KESTRA_CLI_PATH, arguments, {"TONVALE_REGISTRY=" + hivePath()}, {},
+                      file(folder));
+  }
 
   // The names in the work folder, sorted.
   [[nodiscard]] std::vector<std::string> workFiles() const {

@@ -44,6 +44,42 @@ TEST_F(ConversionTest, AFolderBringsTheConvertibleFilesInsideItInNameOrder) {
   EXPECT_TRUE(std::filesystem::exists(file("album/disc 2/a.mp3")));
 }
 
+// The paths are taken in the folder kestra-cli runs in; a folder brings its
+// audio in name order and says what it left out.
+TEST_F(ConversionTest, RelativePathsAndFoldersAreTakenWhereItRuns) {
+  std::filesystem::create_directories(file("here/album/disc 2"));
+  writeShortWav("here/song.wav");
+  writeShortWav("here/album/b.WAV");
+  writeShortWav("here/album/disc 2/a.wav");
+  writeTextFile(file("here/album/cover.txt"), "not audio");
+  writeTextFile(file("here/album/disc 2/notes"), "not audio");
+  writeShortWav("song.wav");  // the same name one folder up stays untouched
+
+  const ProcessResult result =
+      runIn("here", withFiles(cd128, {"song.wav", "album", "./album/../song.wav"}));
+
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("kestra-cli: 2 files skipped: not audio that Tonvale Converter reads"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("3 of 3 file(s) converted"), std::string::npos) << result.err;
+  const std::size_t first =
+      result.err.find("[1/3]   0% (all 0%, ETA --:--) " + file("here/song.wav"));
+  const std::size_t second = result.err.find("[2/3]   0% (all 33%, ETA ");
+  const std::size_t third = result.err.find("[3/3]   0% (all 67%, ETA ");
+  ASSERT_NE(first, std::string::npos) << result.err;
+  ASSERT_NE(second, std::string::npos) << result.err;
+  ASSERT_NE(third, std::string::npos) << result.err;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_NE(result.err.find(file("here/album/b.WAV"), second), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(file("here/album/disc 2/a.wav"), third), std::string::npos)
+      << result.err;
+  for (const char* output : {"here/song.mp3", "here/album/b.mp3", "here/album/disc 2/a.mp3"})
+    EXPECT_TRUE(std::filesystem::exists(file(output))) << output;
+  EXPECT_FALSE(std::filesystem::exists(file("song.mp3")));
+}
+
 TEST_F(ConversionTest, EncodesWavAndDecodesMp3InOneRun) {
   writeShortWav("tone.wav");
   writeThroughAudioFile(file("song.mp3"), 44100, 2, musicLikeSamples(44100, 2, 44100));

@@ -1,8 +1,9 @@
 // The terminal front end's own pieces that the process tests cannot pin down
-// easily: variable paths, preset names, the tables as the core has them, and
-// the plain progress lines.
+// easily: variable paths, preset names, the tables as the core has them, the
+// plain progress lines and the time left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "cli/mp3_choices.h"
@@ -44,16 +45,19 @@ TEST(Mp3ChoicesTest, TablesAreTheCoresWithTheirIndexes) {
   EXPECT_EQ(indexOf(samplingFrequencyChoices(), 44000), std::nullopt);
 }
 
+// A report of the file at `position` of `count` files, the batch counted in
+// files.
+BatchProgress report(std::size_t position, std::size_t count, double file) {
+  return {position, count, file, (static_cast<double>(position - 1) + file) / count};
+}
+
 TEST(ProgressRendererTest, LinesShowEachTenthOfAFileOnce) {
   std::ostringstream out;
-  FileInProgress current{1, 2, "/music/a.wav"};
-  ProgressRenderer renderer(
-      out, ProgressStyle::lines, [&] { return current; }, 80);
-  for (const char* percent : {"0", "4", "10", "12", "55", "100"}) renderer.fileProgress(percent);
-  current = {2, 2, "/music/b.mp3"};
-  renderer.overallProgress("50");
-  renderer.fileProgress("0");
-  renderer.fileProgress("0");
+  ProgressRenderer renderer(out, ProgressStyle::lines, 80);
+  for (const double share : {0.0, 0.04, 0.10, 0.12, 0.55, 1.0})
+    renderer.progress(report(1, 2, share), "/music/a.wav");
+  renderer.progress(report(2, 2, 0), "/music/b.mp3");
+  renderer.progress(report(2, 2, 0), "/music/b.mp3");
 
   const std::string text = out.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
@@ -62,37 +66,58 @@ TEST(ProgressRendererTest, LinesShowEachTenthOfAFileOnce) {
   EXPECT_NE(text.find("/music/b.mp3"), std::string::npos) << text;
 }
 
-TEST(ProgressRendererTest, NothingWhenQuietOrBetweenBatches) {
+TEST(ProgressRendererTest, NothingWhenQuietOrAboutNoFile) {
   std::ostringstream out;
-  ProgressRenderer quiet(
-      out, ProgressStyle::none,
-      [] {
-        return FileInProgress{1, 1, "a"};
-      },
-      80);
-  quiet.fileProgress("50");
-  ProgressRenderer idle(
-      out, ProgressStyle::bar, [] { return std::optional<FileInProgress>(); }, 80);
-  idle.fileProgress("50");
+  ProgressRenderer quiet(out, ProgressStyle::none, 80);
+  quiet.progress(report(1, 1, 0.5), "a");
+  ProgressRenderer idle(out, ProgressStyle::bar, 80);
+  idle.progress({0, 1, 0.5, 0.5}, "");
   EXPECT_EQ(out.str(), "");
 }
 
 TEST(ProgressRendererTest, TheBarRedrawsInPlaceAndClearsForMessages) {
   std::ostringstream out;
-  ProgressRenderer bar(
-      out, ProgressStyle::bar,
-      [] {
-        return FileInProgress{1, 1, "/m/a.wav"};
-      },
-      80);
-  bar.overallProgress("25,5");
-  bar.fileProgress("25");
+  ProgressRenderer bar(out, ProgressStyle::bar, 80);
+  bar.progress({1, 1, 0.25, 0.255}, "/m/a.wav");
   bar.clearLine();
   const std::string text = out.str();
   EXPECT_NE(text.find("[######..................]  25%  1/1  all  26%"), std::string::npos) << text;
   EXPECT_NE(text.find("a.wav"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 4), "\r\x1b[K");
   EXPECT_EQ(text.find('\n'), std::string::npos);
+}
+
+// Nine seconds of audio, then one: once the first file is done, nine tenths
+// of the work are, whatever the count of files says.
+TEST(ProgressRendererTest, TheTimeLeftFollowsTheAudioNotTheCountOfFiles) {
+  using namespace std::chrono_literals;
+  std::ostringstream out;
+  std::chrono::steady_clock::time_point now{};
+  ProgressRenderer renderer(out, ProgressStyle::lines, 80, [&] { return now; });
+  renderer.setAudioLengths({9.0, 1.0});
+  renderer.progress(report(1, 2, 0), "/music/long.wav");
+  now += 4500ms;
+  renderer.progress(report(1, 2, 0.5), "/music/long.wav");
+  now += 4500ms;
+  renderer.progress(report(2, 2, 0), "/music/short.wav");
+
+  const std::string text = out.str();
+  EXPECT_NE(text.find("[1/2]   0% (all 0%, ETA --:--)"), std::string::npos) << text;
+  // 4.5 s for 4.5 s of audio: 5.5 s left, not the 13.5 s the files' share
+  // (a quarter) would give.
+  EXPECT_NE(text.find("[1/2]  50% (all 25%, ETA 0:06)"), std::string::npos) << text;
+  EXPECT_NE(text.find("[2/2]   0% (all 50%, ETA 0:01)"), std::string::npos) << text;
+}
+
+TEST(ProgressRendererTest, WithoutAudioLengthsTheTimeLeftFollowsTheFiles) {
+  std::ostringstream out;
+  std::chrono::steady_clock::time_point now{};
+  ProgressRenderer renderer(out, ProgressStyle::lines, 80, [&] { return now; });
+  renderer.setAudioLengths({0.0, 0.0});  // neither could be read
+  renderer.progress(report(1, 2, 0), "/music/a.wav");
+  now += std::chrono::seconds(10);
+  renderer.progress(report(2, 2, 0), "/music/b.wav");
+  EXPECT_NE(out.str().find("[2/2]   0% (all 50%, ETA 0:10)"), std::string::npos) << out.str();
 }
 
 }  // namespace

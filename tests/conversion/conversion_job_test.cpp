@@ -42,16 +42,37 @@ struct CopyBench : JobBench {
 
 TEST(ConversionJob, ReportsRoundedProgressAfterEveryBlockAndYieldsFiveTimesBetween) {
   CopyBench bench;
-  EXPECT_EQ(bench.run().kind, OutcomeKind::converted);
+  const FileOutcome outcome = bench.run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::converted);
 
   EXPECT_EQ(bench.progress.percents, (std::vector<std::int16_t>{12, 25, 38, 50, 62, 75, 88, 100}));
   EXPECT_EQ(bench.progress.yieldsBefore, (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35}));
   EXPECT_EQ(bench.desktop.yields, 36) << "one yield after the last report, then the finish";
   EXPECT_TRUE(bench.desktop.messages.empty());
   EXPECT_EQ(bench.batch.convertIndex, 3);
-  EXPECT_EQ(bench.job.sourcePath, bench.source);
-  EXPECT_EQ(bench.job.outputPath, bench.output);
+  EXPECT_EQ(outcome.source, bench.source);
+  EXPECT_EQ(outcome.output, bench.output);
   EXPECT_EQ(testing::propertiesOf(bench.output), (testing::AudioProperties{eightBlocks, 1, 8000}));
+}
+
+// The encoder works on a thread of its own. While a block waits for it, the
+// event loop runs; a cancel there gives the output up at once, without
+// waiting for the encoder to catch up.
+TEST(ConversionJob, ACancelWhileABlockWaitsForTheEncoderGivesTheOutputUpAtOnce) {
+  JobBench bench;
+  const std::string source = bench.file("long.wav");
+  testing::writeToneWav(source, 44100, 2, 30 * 44100);
+  audio::Mp3EncoderSettings slowest = testing::customMp3Settings(44100, 128, 2);
+  slowest.setQuality(0);
+  bench.audioWrite.attachEncoderSettings(slowest);
+  bench.desktop.onWaitingYield = [&](int) { bench.batch.isIdle = true; };
+
+  EXPECT_EQ(encodeToMp3(source, bench.context).kind, OutcomeKind::cancelled);
+  EXPECT_GE(bench.desktop.waitingYields, 1);
+  ASSERT_FALSE(bench.progress.percents.empty());
+  EXPECT_LT(bench.progress.percents.back(), 100);
+  EXPECT_EQ(bench.batch.convertIndex, 2) << "a cancel leaves the position";
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"long.wav"}));
 }
 
 TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
@@ -68,8 +89,8 @@ TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
   EXPECT_EQ(bench.desktop.messages[0].buttons, MessageButtons::ok);
   EXPECT_EQ(bench.desktop.messages[0].caption, "Tonvale Converter");
   EXPECT_EQ(bench.batch.convertIndex, 3);
-  EXPECT_EQ(bench.job.sourcePath, source);
-  EXPECT_EQ(bench.job.outputPath, bench.file("gone.mp3"));
+  EXPECT_EQ(outcome.source, source);
+  EXPECT_EQ(outcome.output, bench.file("gone.mp3"));
   EXPECT_TRUE(bench.progress.percents.empty());
   EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"gone.mp3"}));
 }

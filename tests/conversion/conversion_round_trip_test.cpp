@@ -14,18 +14,8 @@ namespace tonvale {
 namespace {
 
 using testing::AudioProperties;
+using testing::expectConverted;
 using testing::JobBench;
-
-void expectConverted(const JobBench& bench, const FileOutcome& outcome) {
-  EXPECT_EQ(outcome.kind, OutcomeKind::converted);
-  EXPECT_TRUE(bench.desktop.messages.empty());
-  EXPECT_EQ(bench.batch.convertIndex, 3);
-  const auto& percents = bench.progress.percents;
-  ASSERT_FALSE(percents.empty());
-  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-  EXPECT_GE(percents.front(), 0);
-  EXPECT_EQ(percents.back(), 100) << "and never above it";
-}
 
 // How close the converted sound is to the source, frame by frame.
 double snrOf(const std::string& converted, const std::vector<float>& source, int channels) {
@@ -37,7 +27,7 @@ double snrOf(const std::string& converted, const std::vector<float>& source, int
 constexpr double mp3Floor = 12.0;
 constexpr double pcmFloor = 60.0;
 
-TEST(ConversionRoundTrip, EncodesAStereoWavWithTheJobsMp3Parameters) {
+TEST(ConversionRoundTrip, EncodesAStereoWavWithTheFirstStartsMp3Settings) {
   JobBench bench;
   testing::writeToneWav(bench.file("song.wav"), 44100, 2, 57330);
 
@@ -104,9 +94,10 @@ TEST(ConversionRoundTrip, DecodesEveryKindOfMpegAudioToWav) {
     // Layer II has no gapless length: whatever the library decodes.
     if (expected.frames == 0) expected.frames = testing::propertiesOf(bench.file(c.name)).frames;
 
-    expectConverted(bench, decodeToWav(bench.file(c.name), bench.context));
+    const FileOutcome outcome = decodeToWav(bench.file(c.name), bench.context);
+    expectConverted(bench, outcome);
 
-    EXPECT_EQ(bench.job.outputPath, bench.file(c.output));
+    EXPECT_EQ(outcome.output, bench.file(c.output));
     EXPECT_EQ(testing::propertiesOf(bench.file(c.output)), expected);
   }
 }

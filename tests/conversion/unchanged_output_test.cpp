@@ -74,7 +74,7 @@ TEST_P(OptionsOff, GiveTheSameBytesAsBeforeTheOptionsExisted) {
 
   ASSERT_EQ(outcome.kind, OutcomeKind::converted);
   ASSERT_TRUE(bench.desktop.messages.empty());
-  EXPECT_EQ(hexText(fileHash(bench.job.outputPath)), c.expectedHash);
+  EXPECT_EQ(hexText(fileHash(outcome.output)), c.expectedHash);
 }
 
 void stereoWav(const std::string& path) {

@@ -18,16 +18,8 @@ namespace tonvale {
 namespace {
 
 using testing::AudioProperties;
+using testing::expectConverted;
 using testing::JobBench;
-
-void expectConverted(const JobBench& bench, const FileOutcome& outcome) {
-  ASSERT_EQ(outcome.kind, OutcomeKind::converted);
-  ASSERT_TRUE(bench.desktop.messages.empty()) << bench.desktop.messages.front().text;
-  const auto& percents = bench.progress.percents;
-  ASSERT_FALSE(percents.empty());
-  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-  EXPECT_EQ(percents.back(), 100);
-}
 
 double peakOf(const std::vector<float>& samples) {
   double peak = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,92 @@ TEST(Handoff, ALaterStartHandsItsFilesToTheRunningWindowInOrderOnce) {
   EXPECT_TRUE(first.person.messages.empty());
 }
 
+// Starts the real program from `folder` with these arguments, as a shell in
+// that folder would; its exit code, or -1 when it did not end.
+int startKestraIn(const TemporaryFolder& runtime, const std::string& folder,
+                  const Paths& arguments) {
+  QProcess kestra;
+  prepareKestra(kestra, runtime);
+  kestra.setWorkingDirectory(QString::fromStdString(folder));
+  kestra.start(KESTRA_PROGRAM, argumentsOf(arguments));
+  if (!waitUntil([&] { return kestra.state() == QProcess::NotRunning; })) {
+    kestra.kill();
+    kestra.waitForFinished();
+    return -1;
+  }
+  return kestra.exitStatus() == QProcess::NormalExit ? kestra.exitCode() : -1;
+}
+
+// This process's folder for a while: the running window's own folder.
+struct InFolder {
+  explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(before); }
+  std::filesystem::path before = std::filesystem::current_path();
+};
+
+void touch(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream{path};
+}
+
+// `cd B; kestra onlyhere.wav song.wav album` while the window runs in A: the
+// files of B, the folder's audio in name order, and a note of what it left.
+TEST(Handoff, ALaterStartFromAnotherFolderHandsItsOwnFilesAndFolders) {
+  TemporaryFolder runtime;
+  TemporaryFolder a;
+  TemporaryFolder b;
+  touch(a.file("song.wav"));  // the same name in the window's folder
+  for (const char* name : {"onlyhere.wav", "song.wav", "album/b.mp3", "album/A.wav",
+                           "album/cover.jpg", "album/disc 2/c.mp2"})
+    touch(b.file(name));
+  const InFolder window(a.path());
+  RunningCopy first(runtime);
+  first.program.start({});
+  tonvale::testing::MovieDriver movie(first.program.window().window(),
+                                      *first.program.window().movie());
+
+  EXPECT_EQ(startKestraIn(runtime, b.path().string(),
+                          {"onlyhere.wav", "song.wav", "album", "./album/../song.wav"}),
+            0);
+  const Paths expected{b.file("onlyhere.wav"), b.file("song.wav"), b.file("album/A.wav"),
+                       b.file("album/b.mp3"), b.file("album/disc 2/c.mp2")};
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == expected.size(); }));
+  EXPECT_EQ(first.listed(), expected);
+  ASSERT_TRUE(waitUntil([&] { return movie.item("skippedNoteText") != nullptr; }));
+  EXPECT_EQ(movie.property("skippedNoteText", "text").toString().toStdString(),
+            "1 file skipped: not audio that Tonvale Converter reads");
+  // The rows name the files' own folder.
+  EXPECT_EQ(movie.property("fileRowDetail1", "text").toString().toStdString(), b.path().string());
+  EXPECT_TRUE(first.person.messages.empty());
+}
+
+// An older later start sent its paths as they were typed: the window cannot
+// know their folder, so it lists none of the relative ones and says so.
+TEST(Handoff, RelativePathsFromAnOlderSenderAreLeftOutAndTold) {
+  TemporaryFolder runtime;
+  TemporaryFolder a;
+  touch(a.file("song.wav"));
+  const InFolder window(a.path());
+  RunningCopy first(runtime);
+  first.program.start({});
+  tonvale::testing::MovieDriver movie(first.program.window().window(),
+                                      *first.program.window().movie());
+
+  InstanceLock later(runtime.file("tonvale-kestra.lock"));
+  LocalSocketHandoff olderSender(later, runtime.file("tonvale-kestra.socket"), {},
+                                 std::chrono::milliseconds(5000));
+  InstanceHandoff::Outcome outcome = InstanceHandoff::Outcome::firstCopy;
+  std::thread sending([&] { outcome = olderSender.handOver({"song.wav", "/music/x.mp3"}); });
+  EXPECT_TRUE(waitUntil([&] { return first.listed().size() == 1; }));
+  sending.join();
+
+  EXPECT_EQ(outcome, InstanceHandoff::Outcome::handedOver);
+  EXPECT_EQ(first.listed(), (Paths{"/music/x.mp3"}));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("skippedNoteText") != nullptr; }));
+  EXPECT_EQ(movie.property("skippedNoteText", "text").toString().toStdString(),
+            "1 file skipped: its folder was not sent with its name");
+}
+
 // The movie contract says handed files join a batch that runs: the batch
 // goes on to the end of the list, which now holds them.
 TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
@@ -136,6 +223,93 @@ TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
   EXPECT_TRUE(std::filesystem::exists(music.file("first tone.mp3")));
   EXPECT_TRUE(std::filesystem::exists(music.file("later tone.mp3")));
   EXPECT_TRUE(running.person.messages.empty());
+}
+
+// The window's event loop and its hand-off while one long file converts, at
+// the slowest encoder quality and at the default: a timer of 20 ms keeps
+// ticking, and a later start is answered at once. The bounds are far above
+// what the machine needs (the gaps measured are printed), so that only an
+// event loop that waits for the encoder fails them: that one stood still for
+// seconds at a time.
+TEST(Handoff, TheWindowKeepsAnsweringWhileALongFileConverts) {
+  TemporaryFolder music;
+  const std::string first = music.file("long tone.wav");
+  tonvale::testing::writeToneWav(first, 44100, 2, 60 * 44100);
+  for (const char* quality : {"0", "3"}) {
+    SCOPED_TRACE(std::string("quality ") + quality);
+    TemporaryFolder runtime;
+    const std::string later = music.file(std::string("later ") + quality + ".wav");
+    tonvale::testing::writeToneWav(later, 44100, 2, 4410);
+    RunningCopy running(runtime);
+    running.program.start({first});
+    running.program.player().setVariable("_root.mp3EncoderQuality", quality);
+    running.program.window().commands().fscommand(QStringLiteral("mp3optionupdated"));
+    tonvale::testing::MovieDriver movie(running.program.window().window(),
+                                        *running.program.window().movie());
+    running.person.answers.assign(4, MessageAnswer::yes);
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (sinceTick.isValid()) longestGap = std::max(longestGap, sinceTick.elapsed());
+      sinceTick.start();
+      ++ticks;
+    });
+    std::thread laterStart;
+    InstanceHandoff::Outcome handed = InstanceHandoff::Outcome::firstCopy;
+    qint64 answeredIn = -1;
+    QTimer handOverOnce;
+    handOverOnce.setSingleShot(true);
+    QObject::connect(&handOverOnce, &QTimer::timeout, [&] {
+      // A later start, while the batch runs; it gives up after a second.
+      laterStart = std::thread([&] {
+        InstanceLock lock(runtime.file("tonvale-kestra.lock"));
+        LocalSocketHandoff handoff(lock, runtime.file("tonvale-kestra.socket"), {},
+                                   std::chrono::milliseconds(1000));
+        QElapsedTimer timer;
+        timer.start();
+        handed = handoff.handOver({later});
+        answeredIn = timer.elapsed();
+      });
+    });
+    // The batch runs inside the click, its events inside the batch's yields.
+    ticker.start(20);
+    handOverOnce.start(500);
+    ASSERT_TRUE(movie.click("convertButton"));
+    ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }, 120000));
+    ticker.stop();
+    if (laterStart.joinable()) laterStart.join();
+
+    std::printf("quality %s: %d ticks, longest gap %lld ms, hand-off answered in %lld ms\n",
+                quality, ticks, static_cast<long long>(longestGap),
+                static_cast<long long>(answeredIn));
+    EXPECT_LT(longestGap, 250) << "the event loop stood still";
+    EXPECT_EQ(handed, InstanceHandoff::Outcome::handedOver);
+    EXPECT_EQ(running.listed(), (Paths{first, later}));
+    EXPECT_TRUE(std::filesystem::exists(music.file(std::string("later ") + quality + ".mp3")))
+        << "the handed file joined the batch";
+  }
+}
+
+TEST(Handoff, ALaterStartThatGivesUpHasItsFilesLeftOut) {
+  TemporaryFolder runtime;
+  RunningCopy running(runtime);
+  running.program.start({"/music/a.mp3"});
+  InstanceHandoff::Outcome outcome = InstanceHandoff::Outcome::handedOver;
+  std::thread laterStart([&] {
+    InstanceLock lock(runtime.file("tonvale-kestra.lock"));
+    LocalSocketHandoff handoff(lock, runtime.file("tonvale-kestra.socket"), {},
+                               std::chrono::milliseconds(300));
+    outcome = handoff.handOver({"/music/b.mp3"});
+  });
+  // The window hears nothing until the later start has given up.
+  laterStart.join();
+  waitUntil([] { return false; }, 500);
+
+  EXPECT_EQ(outcome, InstanceHandoff::Outcome::notAnswering);
+  EXPECT_EQ(running.listed(), Paths{"/music/a.mp3"}) << "files its sender gave up on were added";
 }
 
 TEST(Handoff, ACopyThatHoldsTheLockButDoesNotAnswerIsReported) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,91 @@ TEST_F(FileListPanelTest, ACommandLineFolderListsTheConvertibleFilesInsideInName
             (std::vector<std::string>{folder.file("album/A.wav"), folder.file("album/b.MP3"),
                                       folder.file("album/c.mp1"), folder.file("album/cd 1/x.mp2"),
                                       folder.file("album/CD 2/y.MPG")}));
+}
+
+// Every way in, on the same folder: where relative paths start, what is kept
+// of a file of another kind, and what the user is told of what was left out.
+struct WayInCase {
+  const char* name;
+  std::function<void(FileListPanel&, const std::vector<std::string>&)> add;
+  std::vector<std::string> given;  // "@" stands for the test's folder
+  std::vector<std::string> listed;
+  const char* note;  // the note set right after the list; "" for none
+};
+
+TEST_F(FileListPanelTest, EveryWayInTakesPathsAlikeAndTellsWhatItLeftOutOnce) {
+  testing::TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("album/disc 2"));
+  for (const char* name : {"album/b.mp3", "album/A.WAV", "album/cover.jpg", "album/disc 2/c.mp2",
+                           "album/disc 2/notes.txt", "loose.txt", "loose.wav"})
+    touch(folder.file(name));
+  const std::string at = folder.path().string();
+  const std::vector<std::string> album{at + "/album/A.WAV", at + "/album/b.mp3",
+                                       at + "/album/disc 2/c.mp2"};
+  const auto with = [&](std::vector<std::string> paths, std::vector<std::string> more) {
+    paths.insert(paths.end(), more.begin(), more.end());
+    return paths;
+  };
+  const WayInCase cases[] = {
+      {"command line",
+       [](FileListPanel& p, const std::vector<std::string>& paths) {
+         p.intilaizeForm(paths);
+         p.updateFlashList();
+       },
+       {"album", "loose.txt", "./album/../album/b.mp3", "@/loose.wav"},
+       with(album, {at + "/loose.txt", at + "/loose.wav"}),
+       "2 files skipped: not audio that Tonvale Converter reads"},
+      {"drop",
+       [](FileListPanel& p, const auto& paths) { p.addDroppedFiles(paths); },
+       {"@/album", "@/loose.txt", "@/loose.wav", "@/album/b.mp3"},
+       with(album, {at + "/loose.wav"}),
+       "3 files skipped: not audio that Tonvale Converter reads"},
+      {"later start",
+       [](FileListPanel& p, const std::vector<std::string>& paths) { p.addHandedFiles(paths); },
+       {"@/album/", "loose.wav", "@/loose.txt", "sub/x.mp3"},
+       with(album, {at + "/loose.txt"}),
+       "2 files skipped: not audio that Tonvale Converter reads\n"
+       "2 files skipped: their folder was not sent with their names"},
+      {"a later start of only audio files",
+       [](FileListPanel& p, const std::vector<std::string>& paths) { p.addHandedFiles(paths); },
+       {"@/loose.wav", "@/album/b.mp3", "@/loose.wav"},
+       {at + "/loose.wav", at + "/album/b.mp3"},
+       ""},
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  for (const WayInCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.clear();
+    movie.sets.clear();
+    std::vector<std::string> given;
+    for (std::string path : c.given) {
+      if (path.starts_with("@")) path = at + path.substr(1);
+      given.push_back(path);
+    }
+    c.add(panel, given);
+    EXPECT_EQ(itemsOf(list), c.listed);
+    Sets notes;
+    for (const auto& set : movie.sets)
+      if (set.first == "_root.mainData.skippedNote") notes.push_back(set);
+    const Sets expected = *c.note == '\0' ? Sets{} : Sets{{"_root.mainData.skippedNote", c.note}};
+    EXPECT_EQ(notes, expected);
+    if (*c.note != '\0') {
+      EXPECT_EQ(movie.sets.back().first, "_root.mainData.skippedNote") << "after the list";
+    }
+    // told once: the next sending of the list carries no note
+    movie.sets.clear();
+    panel.updateFlashList();
+    EXPECT_EQ(movie.lastSet("_root.mainData.skippedNote"), "");
+  }
+  std::filesystem::current_path(before);
+}
+
+TEST_F(FileListPanelTest, ADialogsChoiceIsKeptWhateverItsKind) {
+  desktop.openDialogAnswers = {"/music\0a.txt\0b.wav\0\0"s};
+  panel.addFiles();
+  EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/music/a.txt", "/music/b.wav"}));
+  EXPECT_EQ(movie.lastSet("_root.mainData.skippedNote"), "");
 }
 
 TEST_F(FileListPanelTest, PathsThatDifferOnlyInLetterCaseAreSeparateItems) {

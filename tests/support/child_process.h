@@ -22,10 +22,12 @@ using ErrorWatcher = std::function<void(const std::string& errSoFar, int process
 // part: each argument reaches the program exactly as it stands. The child
 // gets this process's environment with the "NAME=value" entries of
 // `environment` in place of those of the same name, and /dev/null as its
-// standard input (no terminal).
+// standard input (no terminal). It starts in `workingFolder`, or in this
+// process's folder when that is empty.
 [[nodiscard]] ProcessResult runProcess(const std::string& program,
                                        const std::vector<std::string>& arguments,
                                        const std::vector<std::string>& environment = {},
-                                       const ErrorWatcher& onError = {});
+                                       const ErrorWatcher& onError = {},
+                                       const std::string& workingFolder = {});
 
 }  // namespace tonvale::testing

@@ -51,6 +51,11 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   // Runs inside every yield, with the yield's number (1 for the first); this
   // is where a test raises movie commands "while the event loop runs".
   std::function<void(int)> onYield;
+  // The yields while the converter waits for an encoder or for a file to
+  // open, counted apart: how many there are depends on how fast the machine
+  // is.
+  int waitingYields = 0;
+  std::function<void(int)> onWaitingYield;
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override {
@@ -67,11 +72,6 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
     ++yields;
     if (onYield) onYield(yields);
   }
-
-  // Counted apart: how often a job waited for its file to open depends on
-  // how fast the machine is.
-  int waitingYields = 0;
-  std::function<void(int)> onWaitingYield;
   void yieldWhileWaiting() override {
     ++waitingYields;
     if (onWaitingYield) onWaitingYield(waitingYields);

@@ -1,20 +1,17 @@
-#include "kestra/filelist/convertible_files.h"
+#include "kestra/intake/folder_contents.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
+#include "filetypes/convertible_types.h"
 #include "kestra/platform/file_system.h"
 
 namespace tonvale {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<std::string_view, 5> convertibleExtensions{"wav", "mp3", "mp2", "mp1", "mpg"};
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -31,7 +28,7 @@ bool nameOrder(const fs::path& a, const fs::path& b) {
   return lowerLeft != lowerRight ? lowerLeft < lowerRight : left < right;
 }
 
-void collect(const fs::path& folder, std::vector<std::string>& files) {
+void collect(const fs::path& folder, FolderContents& contents) {
   std::error_code error;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
@@ -43,9 +40,13 @@ void collect(const fs::path& folder, std::vector<std::string>& files) {
   for (const fs::directory_entry& entry : entries) {
     std::error_code ignored;
     if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-      collect(entry.path(), files);
-    } else if (entry.is_regular_file(ignored) && hasConvertibleExtension(entry.path().string())) {
-      files.push_back(entry.path().string());
+      collect(entry.path(), contents);
+    } else if (entry.is_regular_file(ignored)) {
+      if (hasConvertibleExtension(entry.path().string())) {
+        contents.files.push_back(entry.path().string());
+      } else {
+        ++contents.otherFiles;
+      }
     }
   }
 }
@@ -53,25 +54,13 @@ void collect(const fs::path& folder, std::vector<std::string>& files) {
 }  // namespace
 
 bool hasConvertibleExtension(const std::string& path) {
-  const std::string extension = lowerCase(file_system::extensionName(path));
-  return std::find(convertibleExtensions.begin(), convertibleExtensions.end(), extension) !=
-         convertibleExtensions.end();
+  return convertibleTypeFor(file_system::extensionName(path)) != nullptr;
 }
 
-std::vector<std::string> convertibleFilesIn(const std::string& folder) {
-  std::vector<std::string> files;
-  collect(fs::path(folder), files);
-  return files;
-}
-
-std::string absoluteListPath(const std::string& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(fs::path(path), error);
-  if (error) return path;
-  std::string normal = absolute.lexically_normal().string();
-  // "/music/" names the folder "/music"; only the root keeps its separator.
-  if (normal.size() > 1 && normal.back() == file_system::separator) normal.pop_back();
-  return normal;
+FolderContents convertibleFilesIn(const std::string& folder) {
+  FolderContents contents;
+  collect(fs::path(folder), contents);
+  return contents;
 }
 
 }  // namespace tonvale

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "cli/progress_renderer.h"
+#include "kestra/filelist/file_list.h"
+#include "kestra/platform/batch_events.h"
+
+namespace tonvale::cli {
+
+// The batch as the terminal shows it: each progress report drawn with the
+// name of the file it is about, a clash said when it happens, and how the
+// batch ended kept for the summary.
+class TerminalBatchView : public BatchEvents {
+ public:
+  TerminalBatchView(const FileList& files, ProgressRenderer& renderer)
+      : files_(files), renderer_(renderer) {}
+
+  void batchStarted() override { end_.reset(); }
+  void progress(const BatchProgress& progress) override;
+  // Says why a file was not written when no question or message box did.
+  void fileFinished(std::size_t position, const FileOutcome& outcome) override;
+  void batchEnded(BatchEnd end) override { end_ = end; }
+
+  [[nodiscard]] std::optional<BatchEnd> end() const { return end_; }
+
+ private:
+  const FileList& files_;
+  ProgressRenderer& renderer_;
+  std::optional<BatchEnd> end_;
+};
+
+// How long each listed file's audio is, in seconds, by list position: 0 for
+// a file that cannot be read (its conversion will say why).
+[[nodiscard]] std::vector<double> audioLengths(const FileList& files);
+
+}  // namespace tonvale::cli
