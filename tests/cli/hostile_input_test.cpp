@@ -115,13 +115,18 @@ TEST_F(HostileInputTest, TwoRunsOnOneOutputNeverReplaceEachOtherInSilence) {
   const bool highWon = high.err.find("1 of 1 file(s) converted") != std::string::npos;
   ASSERT_NE(lowWon, highWon) << "exactly one run converts\n" << low.err << "\n" << high.err;
   const ProcessResult& lost = lowWon ? high : low;
+  EXPECT_EQ((lowWon ? low : high).status, 0);
   // The loser either found the output there from the start and kept it, or
-  // found it appeared at its commit and kept it: either way it said so.
-  EXPECT_TRUE(
-      lost.err.find("exits. Do you want to overwrite it ? no") != std::string::npos ||
+  // found it appeared at its commit and kept it: either way it said so. A
+  // file kept on the user's standing answer is no failure; one whose
+  // conversion was not written because another took its place is.
+  const bool keptAtStart =
+      lost.err.find("exits. Do you want to overwrite it ? no") != std::string::npos;
+  const bool keptAtCommit =
       lost.err.find("appeared while the conversion ran. Do you want to overwrite it ? no") !=
-          std::string::npos)
-      << lost.err;
+      std::string::npos;
+  EXPECT_NE(keptAtStart, keptAtCommit) << lost.err;
+  EXPECT_EQ(lost.status, keptAtCommit ? 1 : 0) << lost.err;
   const auto size = std::filesystem::file_size(file("out/song.mp3"));
   const auto expected = (lowWon ? 64u : 192u) * 1000u / 8u * 10u;
   EXPECT_GT(size, expected * 9 / 10);

@@ -86,7 +86,7 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   ASSERT_EQ(converter.person.fileDialogs.size(), 1u);
   EXPECT_EQ(converter.person.fileDialogs[0].first, "Open Input Audio or Video File");
   EXPECT_EQ(converter.person.fileDialogs[0].second.at(0).description,
-            "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)");
+            "All Supported files (*.wav *.mp1 *.mp2 *.mp3 *.mpg)");
   ASSERT_NE(movie.item("fileRow1"), nullptr);
   EXPECT_EQ(converter.list().count(), 2u);
 
@@ -157,6 +157,67 @@ TEST(Converter, AWavThatPromisesMoreThanItHoldsFailsAndWritesNothing) {
   EXPECT_EQ(converter.list().outcome(1).kind, OutcomeKind::failed);
   EXPECT_EQ(converter.variable("_root.mainData.fileStatus"), "failed");
   EXPECT_FALSE(std::filesystem::exists(folder.file("promises.mp3")));
+}
+
+// Another program writes the output's name while the window converts: the
+// window asks before it replaces that file, keeps it on No, and on Yes puts
+// the conversion there with the other file's permission bits.
+TEST(Converter, AnOutputThatAppearedMeanwhileIsReplacedOnlyOnYes) {
+  struct Case {
+    MessageAnswer answer;
+    OutcomeKind kind;
+    bool theirsKept;
+  };
+  for (const Case& c : {Case{MessageAnswer::no, OutcomeKind::failed, true},
+                        Case{MessageAnswer::yes, OutcomeKind::converted, false}}) {
+    SCOPED_TRACE(c.answer == MessageAnswer::yes ? "Yes" : "No");
+    TemporaryFolder folder;
+    const std::string source = folder.file("song.wav");
+    const std::string output = folder.file("song.mp3");
+    writeToneWav(source, 44100, 2, 20 * 44100);
+    Converter converter(folder);
+    MovieDriver movie = converter.movie();
+    converter.person.fileChoices.push_back({source});
+    converter.person.answers.push_back(c.answer);
+    ASSERT_TRUE(movie.click("addButton"));
+
+    bool written = false;
+    QTimer otherProgram;
+    QObject::connect(&otherProgram, &QTimer::timeout, [&] {
+      if (written || percentOf(converter.variable("_root._root.currFPV")) == 0) return;
+      tonvale::testing::writeTextFile(output, "theirs");
+      std::filesystem::permissions(
+          output, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      written = true;
+    });
+    otherProgram.start(0);
+    ASSERT_TRUE(movie.click("convertButton"));
+    ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }));
+    otherProgram.stop();
+
+    ASSERT_TRUE(written) << "the batch ended before the other program wrote";
+    ASSERT_EQ(converter.person.messages.size(), 1u);
+    EXPECT_EQ(converter.person.messages[0].buttons, MessageButtons::yesNo);
+    EXPECT_NE(converter.person.messages[0].text.find(
+                  output + " appeared while the conversion ran. Do you want to overwrite it ?"),
+              std::string::npos)
+        << converter.person.messages[0].text;
+    EXPECT_EQ(converter.list().outcome(1).kind, c.kind);
+    if (c.theirsKept) {
+      EXPECT_EQ(tonvale::testing::readFileBytes(output), "theirs");
+    } else {
+      EXPECT_EQ(tonvale::testing::readAllFrames(output).frames(), 20 * 44100);
+    }
+    EXPECT_EQ(std::filesystem::status(output).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.count("song.mp3") + names.count("song.wav"), 2u);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& name) {
+      return name.starts_with(".song");
+    })) << "no temporary file is left";
+  }
 }
 
 TEST(Converter, RemoveTheSelectedFileAndClearTheList) {
