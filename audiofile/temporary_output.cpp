@@ -31,6 +31,11 @@ bool isTemporaryOutputName(std::string_view name) {
   return extension.empty() || extension == ".mp3" || extension == ".wav";
 }
 
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
 AtomicFile createBeside(const std::string& destination) {
   const std::filesystem::path target(destination);
   // What a writer killed in this folder left: ".<name>.tonvale-XXXXXX<ext>".
@@ -89,9 +94,9 @@ void TemporaryOutput::writeAt(const void* data, std::size_t size, long long offs
   }
 }
 
-void TemporaryOutput::commit() {
+void TemporaryOutput::commit(Existing existing) {
   try {
-    file_.commit();
+    file_.commit(existing);
   } catch (const AtomicWriteError& error) {
     const int err = error.code().value();
     switch (error.step()) {
@@ -100,7 +105,12 @@ void TemporaryOutput::commit() {
         // on a crash.
         return;
       case AtomicWriteError::Step::rename:
-        if (err == EISDIR) {
+        if (err == EEXIST && existing == Existing::keep && !isFolder(destination())) {
+          throwAudioError(
+              error_number::fileAlreadyExists,
+              "\"" + destination() + "\" appeared while the conversion ran; it was not replaced.");
+        }
+        if (err == EISDIR || err == EEXIST) {
           throwAudioError(
               error_number::pathFileAccess,
               "Cannot write \"" + destination() + "\": a folder of that name is in the way.");

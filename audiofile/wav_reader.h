@@ -4,13 +4,18 @@
 #include <string>
 
 #include "audiofile/audio_reader.h"
+#include "audiofile/unique_file.h"
 
 namespace tonvale::audio {
 
-// Opens `path` with libsndfile: any WAV flavour it reads (PCM of any width,
+// Reads `file` with libsndfile: any WAV flavour it reads (PCM of any width,
 // float, WAVE_FORMAT_EXTENSIBLE, ADPCM, u-law, A-law, GSM ...), and RF64 and
-// Wave64. A file whose header claims more data than it holds is read up to
-// its real end; libsndfile trims the length to what the file contains.
-[[nodiscard]] std::unique_ptr<AudioReader> openWavReader(const std::string& path);
+// Wave64. Our own chunk walk checks the file first, and libsndfile sees only
+// the chunks it checked: a file whose structure does not hold is refused, a
+// damaged INFO list is left out with its text. A file whose header promises
+// more audio than it holds announces the promised length and delivers what
+// is there, so that a conversion finds it cut short. `path` only names the
+// file in messages.
+[[nodiscard]] std::unique_ptr<AudioReader> openWavReader(UniqueFile file, const std::string& path);
 
 }  // namespace tonvale::audio

@@ -57,17 +57,26 @@ class AtomicFile {
   // The current position: where the next write() lands.
   [[nodiscard]] long long position() const;
 
-  // Syncs the data, closes the file, renames it over the target and syncs
-  // the folder. A failing folder sync (step syncFolder) is reported with the
-  // file already in place.
-  void commit();
+  // What commit() does when a file of the target's name is there.
+  enum class Existing { replace, keep };
+
+  // Syncs the data, renames the file to the target, closes it and syncs the
+  // folder. A file it replaces passes on its permission bits (a private file
+  // stays private). With Existing::keep a file at the target, however it
+  // got there, is not replaced: the commit fails with EEXIST at the rename
+  // step and the temporary file stays, ready for another commit. A failing
+  // folder sync (step syncFolder) is reported with the file already in
+  // place.
+  void commit(Existing existing = Existing::replace);
 
  private:
   [[noreturn]] void failedWrite() const;
 
   std::string target_;
   std::string temporaryPath_;  // empty once renamed
-  int descriptor_ = -1;        // closed before the rename
+  int descriptor_ = -1;        // closed once the file has its name
+  bool synced_ = false;
+  int liveSlot_ = -1;  // where a process ending at once finds the temporary file
 };
 
 // Replaces the file with the text through an AtomicFile named "<file>.tmp-…",

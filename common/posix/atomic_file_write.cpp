@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "common/abandoned_temporaries.h"
+#include "common/posix/live_temporaries.h"
+#include "common/posix/no_replace_rename.h"
 #include "common/posix/unique_fd.h"
 
 namespace tonvale {
@@ -62,11 +64,13 @@ AtomicFile::AtomicFile(std::string target, const TemporaryName& name, int permis
   }
   temporaryPath_ = std::move(pattern);
   descriptor_ = fd.release();
+  liveSlot_ = posix::noteLiveTemporary(temporaryPath_);
 }
 
 AtomicFile::~AtomicFile() {
   if (descriptor_ >= 0) ::close(descriptor_);
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  posix::forgetLiveTemporary(liveSlot_);
 }
 
 void AtomicFile::failedWrite() const {
@@ -106,20 +110,37 @@ long long AtomicFile::position() const {
   return static_cast<long long>(at);
 }
 
-void AtomicFile::commit() {
-  if (::fsync(descriptor_) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+void AtomicFile::commit(Existing existing) {
+  if (!synced_) {
+    if (::fsync(descriptor_) != 0) {
+      const int error = errno;
+      throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+    }
+    synced_ = true;
   }
-  if (::close(std::exchange(descriptor_, -1)) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::close, "cannot write " + temporaryPath_);
+  // The file stays open (and locked as one a writer still works on) until
+  // it has its name: a commit that waits for the user's answer must not
+  // lose it to another writer's clean-up.
+  int renameError = 0;
+  if (existing == Existing::keep) {
+    renameError = posix::renameWithoutReplacing(temporaryPath_, target_);
+  } else {
+    // A file it replaces passes on its permission bits.
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::fchmod(descriptor_, replaced.st_mode & 0777) != 0) {
+      const int error = errno;
+      throw AtomicWriteError(error, Step::setPermissions,
+                             "cannot give " + temporaryPath_ + " the permissions of " + target_);
+    }
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) renameError = errno;
   }
-  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::rename, "cannot replace " + target_);
-  }
+  if (renameError != 0)
+    throw AtomicWriteError(renameError, Step::rename, "cannot replace " + target_);
   temporaryPath_.clear();
+  posix::forgetLiveTemporary(std::exchange(liveSlot_, -1));
+  // The data was synced, so closing has nothing left to report.
+  ::close(std::exchange(descriptor_, -1));
   syncFolder(folderOf(target_));
 }
 
