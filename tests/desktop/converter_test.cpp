@@ -504,7 +504,7 @@ void closeWhileTheSourceOpens(const std::string& hivePath, const std::string& lo
     if (program.program().window().batchState().isIdle ||
         player.getVariable("_root.currFPV") != "0")
       return;
-    if (++ticksWhileOpening < 40) return;
+    if (++ticksWhileOpening < 4) return;
     closer.stop();
     program.window().window().close();
     fail("the program went on after the window was closed");
