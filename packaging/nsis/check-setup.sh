@@ -62,6 +62,10 @@ wait_until() {  # seconds, test...
 }
 folder_gone() { [ ! -e "$folder" ]; }
 
+# The other tests of this Wine prefix run install.exe, whose -u leaves the
+# company's key behind, empty; the setup starts where a machine that never
+# had the product does.
+wine reg delete 'HKLM\Software\Company' /f >/dev/null 2>&1 || true
 registry_state "$scratch/before"
 
 status=0
