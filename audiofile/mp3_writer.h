@@ -14,8 +14,11 @@ namespace tonvale::audio {
 // ones into the right. `tags` become an ID3v2 tag ahead of the audio and an
 // ID3v1 tag after it. The stream starts at the output's current position
 // (after the ID3v2 tag); finish() writes the Xing/LAME header frame there, so
-// decoders drop the encoder delay and padding. A long input is encoded on
-// several cores as mp3Parallelism() says. The output must outlive the writer.
+// decoders drop the encoder delay and padding. Input at another rate than the
+// settings ask for is resampled with libsoxr before LAME sees it, to exactly
+// round(frames × new rate / rate) frames. A long input, resampled or not, is
+// encoded on several cores as mp3Parallelism() says. The output must outlive
+// the writer.
 [[nodiscard]] std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
                                                          const Mp3EncoderSettings& settings,
                                                          int samplingRate, int channels,

@@ -12,7 +12,8 @@ namespace tonvale::audio {
 // untouched.
 class SampleChain {
  public:
-  SampleChain(int inputRate, int inputChannels) : rate_(inputRate), channels_(inputChannels) {}
+  SampleChain(int inputRate, int inputChannels)
+      : rate_(inputRate), inputChannels_(inputChannels), channels_(inputChannels) {}
 
   void add(std::unique_ptr<SampleStage> stage);
 
@@ -22,6 +23,7 @@ class SampleChain {
   // passes through the stages after it.
   [[nodiscard]] std::span<const float> flush();
 
+  [[nodiscard]] int inputChannels() const { return inputChannels_; }
   [[nodiscard]] int outputRate() const { return rate_; }
   [[nodiscard]] int outputChannels() const { return channels_; }
   [[nodiscard]] bool empty() const { return stages_.empty(); }
@@ -30,6 +32,7 @@ class SampleChain {
   std::vector<std::unique_ptr<SampleStage>> stages_;
   std::vector<float> flushed_;
   int rate_;
+  int inputChannels_;
   int channels_;
 };
 

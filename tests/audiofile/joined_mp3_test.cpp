@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <numbers>
+#include <ostream>
 #include <random>
+
+#include <soxr.h>
 
 #include "audiofile/audio_file.h"
 #include "audiofile/lame/lame_header_frame.h"
@@ -41,14 +44,14 @@ class ParallelismScope {
   Mp3Parallelism saved_;
 };
 
-std::vector<float> sweep(std::int64_t frames) {
-  // A logarithmic sweep from 40 Hz to 16 kHz, the right channel a quarter
-  // turn behind the left.
+std::vector<float> sweep(std::int64_t frames, int sourceRate = rate) {
+  // A logarithmic sweep from 40 Hz to 16 kHz (or 0.4 × a lower rate), the
+  // right channel a quarter turn behind the left.
   std::vector<float> samples(static_cast<std::size_t>(frames * 2));
-  const double seconds = static_cast<double>(frames) / rate;
-  const double growth = std::log(16000.0 / 40.0);
+  const double seconds = static_cast<double>(frames) / sourceRate;
+  const double growth = std::log(std::min(16000.0, 0.4 * sourceRate) / 40.0);
   for (std::int64_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / rate;
+    const double t = static_cast<double>(i) / sourceRate;
     const double phase =
         2.0 * std::numbers::pi * 40.0 * seconds / growth * (std::exp(growth * t / seconds) - 1.0);
     samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(0.5 * std::sin(phase));
@@ -192,6 +195,28 @@ ErrorPeaks errorPeaks(const std::vector<float>& source, const std::vector<float>
     const double error = std::abs(static_cast<double>(source[i]) - decoded[i]);
     double& peak = near[i / 2] ? peaks.nearJoins : peaks.elsewhere;
     peak = std::max(peak, error);
+  }
+  return peaks;
+}
+
+// The largest sample error within 10 ms of each join.
+std::vector<double> errorAtEachJoin(const std::vector<float>& source,
+                                    const std::vector<float>& decoded,
+                                    const std::vector<std::uint64_t>& joins) {
+  const auto margin = static_cast<std::int64_t>(rate / 100);
+  const auto frames = static_cast<std::int64_t>(std::min(source.size(), decoded.size()) / 2);
+  std::vector<double> peaks;
+  for (const std::uint64_t join : joins) {
+    const auto at = static_cast<std::int64_t>(join) * frameSamples - encoderDelay;
+    double peak = 0.0;
+    for (std::int64_t i = std::max<std::int64_t>(at - margin, 0); i < std::min(at + margin, frames);
+         ++i) {
+      for (std::size_t channel = 0; channel < 2; ++channel) {
+        const auto sample = static_cast<std::size_t>(2 * i) + channel;
+        peak = std::max(peak, std::abs(static_cast<double>(source[sample]) - decoded[sample]));
+      }
+    }
+    peaks.push_back(peak);
   }
   return peaks;
 }
@@ -348,21 +373,141 @@ INSTANTIATE_TEST_SUITE_P(EveryPresetAndShape, JoinedMp3Shape,
                          ::testing::ValuesIn(everyPresetAndShape()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(JoinedMp3Writer, TakesThePlainPathForAnInputOfOneSegment) {
+// The source resampled by libsoxr alone, with the recipe the writer uses.
+std::vector<float> resampledBySoxr(const std::vector<float>& source, int from, int to) {
+  const std::size_t frames = source.size() / 2;
+  std::vector<float> resampled(
+      (frames * static_cast<std::size_t>(to) / static_cast<std::size_t>(from) + 1000) * 2);
+  std::size_t made = 0;
+  const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  const soxr_error_t error =
+      soxr_oneshot(from, to, 2, source.data(), frames, nullptr, resampled.data(),
+                   resampled.size() / 2, &made, &io, &quality, nullptr);
+  EXPECT_EQ(error, nullptr);
+  resampled.resize(made * 2);
+  return resampled;
+}
+
+struct ResampledCase {
+  const char* name;
+  int sourceRate;
+};
+
+void PrintTo(const ResampledCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ResampledJoin : public ::testing::TestWithParam<ResampledCase> {};
+
+// A source at another rate than the settings': resampled once, in order,
+// before any encoder, so that one encoder and the segment encoders get the
+// same samples and the joins fall as they do at the source's own rate.
+TEST_P(ResampledJoin, KeepsTheResampledLengthAndSoundWithoutAClickAtAJoin) {
+  const ResampledCase& c = GetParam();
   TemporaryFolder folder;
-  const auto source = sweep(segmentFrames * 1152);
-  const auto settings = presetSettings(v2);
+  const Mp3EncoderSettings settings = testing::customMp3Settings(rate, 128, 2);
+  const std::int64_t frames = std::int64_t{6} * c.sourceRate + 777;
+  const auto source = sweep(frames, c.sourceRate);
+  const auto reference = resampledBySoxr(source, c.sourceRate, rate);
+  const std::int64_t expectedFrames =
+      std::llround(static_cast<double>(frames) * rate / c.sourceRate);
+  ASSERT_EQ(static_cast<std::int64_t>(reference.size() / 2), expectedFrames);
+
+  const std::string single = folder.file("single.mp3");
+  const std::string joined = folder.file("joined.mp3");
   {
     const ParallelismScope one({1, segmentFrames, {}});
-    encode(folder.file("plain.mp3"), settings, source);
+    encode(single, settings, source, c.sourceRate);
+  }
+  std::vector<std::uint64_t> joins;
+  {
+    const ParallelismScope two(
+        {2, segmentFrames, [&joins](std::uint64_t frame) { joins.push_back(frame); }});
+    encode(joined, settings, source, c.sourceRate);
+  }
+  ASSERT_EQ(joins.size(),
+            static_cast<std::size_t>((expectedFrames / frameSamples - 6) / segmentFrames));
+
+  const auto singleAudio = testing::readAllFrames(single);
+  const auto joinedAudio = testing::readAllFrames(joined);
+  for (const auto* decoded : {&singleAudio, &joinedAudio}) {
+    EXPECT_EQ(decoded->rate, rate);
+    EXPECT_EQ(decoded->length, expectedFrames);
+    EXPECT_EQ(decoded->frames(), expectedFrames);
+  }
+  ASSERT_EQ(joinedAudio.samples.size(), reference.size());
+  const LameHeader singleHeader = readLameHeader(testing::readFileBytes(single));
+  const LameHeader joinedHeader = readLameHeader(testing::readFileBytes(joined));
+  EXPECT_EQ(joinedHeader.frames, singleHeader.frames);
+  EXPECT_EQ(joinedHeader.delay, singleHeader.delay);
+  EXPECT_EQ(joinedHeader.padding, singleHeader.padding);
+
+  // Without a lag: the resampler's own delay is gone from both.
+  const double singleSnr = testing::snrAfterAlignment(reference, singleAudio.samples, 2, 0);
+  const double joinedSnr = testing::snrAfterAlignment(reference, joinedAudio.samples, 2, 0);
+  RecordProperty("single_snr_db", std::to_string(singleSnr));
+  RecordProperty("joined_snr_db", std::to_string(joinedSnr));
+  EXPECT_GT(singleSnr, 15.0);
+  EXPECT_GT(joinedSnr, singleSnr - 0.2);
+  // One encoder and the segment encoders got the same samples: away from
+  // the joins their encoders settle on the same frames, and the two outputs
+  // differ by far less than either differs from the source (85 dB and more
+  // here, against 26 dB).
+  const double betweenSnr =
+      testing::snrAfterAlignment(singleAudio.samples, joinedAudio.samples, 2, 0);
+  RecordProperty("single_vs_joined_snr_db", std::to_string(betweenSnr));
+  EXPECT_GT(betweenSnr, singleSnr + 20.0);
+
+  const ErrorPeaks peaks = errorPeaks(reference, joinedAudio.samples, joins);
+  RecordProperty("peak_elsewhere", std::to_string(peaks.elsewhere));
+  const std::vector<double> atJoins = errorAtEachJoin(reference, joinedAudio.samples, joins);
+  for (std::size_t k = 0; k < atJoins.size(); ++k) {
+    RecordProperty("peak_at_join_" + std::to_string(k), std::to_string(atJoins[k]));
+    EXPECT_LE(atJoins[k], peaks.elsewhere) << "join " << k << " at frame " << joins[k];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceRates, ResampledJoin,
+                         ::testing::Values(ResampledCase{"From48000", 48000},
+                                           ResampledCase{"From22050", 22050}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OneSegmentCase {
+  const char* name;
+  int sourceRate;
+  Mp3EncoderSettings settings;
+};
+
+void PrintTo(const OneSegmentCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OneSegment : public ::testing::TestWithParam<OneSegmentCase> {};
+
+TEST_P(OneSegment, TakesThePlainPathAndGivesTheSingleEncodersBytes) {
+  const OneSegmentCase& c = GetParam();
+  TemporaryFolder folder;
+  // One segment of output frames, counted at the encoder's rate.
+  const auto source = sweep(std::int64_t{segmentFrames} * 1152 * c.sourceRate / rate, c.sourceRate);
+  {
+    const ParallelismScope one({1, segmentFrames, {}});
+    encode(folder.file("plain.mp3"), c.settings, source, c.sourceRate);
   }
   {
     const ParallelismScope two({2, segmentFrames, {}});
-    encode(folder.file("short.mp3"), settings, source);
+    encode(folder.file("short.mp3"), c.settings, source, c.sourceRate);
   }
   EXPECT_EQ(testing::readFileBytes(folder.file("short.mp3")),
             testing::readFileBytes(folder.file("plain.mp3")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    JoinedMp3Writer, OneSegment,
+    ::testing::Values(OneSegmentCase{"AtTheSourcesRate", rate, presetSettings(v2)},
+                      OneSegmentCase{"ResampledFrom48000", 48000,
+                                     testing::customMp3Settings(rate, 128, 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinedMp3Writer, LeavesNothingWhenClosedInTheMiddle) {
   TemporaryFolder folder;
