@@ -1,4 +1,4 @@
-#include "audiofile/wav_reader.h"
+#include "audiofile/sound_file_reader.h"
 
 #include <sndfile.h>
 
@@ -11,12 +11,14 @@
 namespace tonvale::audio {
 namespace {
 
-class WavReader final : public AudioReader {
+class SoundFileReader final : public AudioReader {
  public:
-  WavReader(std::string path, SndfileHandle file, const SF_INFO& info)
+  SoundFileReader(std::string path, SndfileHandle file, const SF_INFO& info)
       : path_(std::move(path)),
         file_(std::move(file)),
         info_(info),
+        // libsndfile hands out Vorbis comments and AIFF NAME/AUTH/ANNO
+        // text as the same string kinds as WAV INFO text.
         tags_(readRiffInfo(file_.get())) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
@@ -43,19 +45,23 @@ class WavReader final : public AudioReader {
 
 }  // namespace
 
-std::unique_ptr<AudioReader> openWavReader(const std::string& path) {
+std::unique_ptr<AudioReader> openSoundFileReader(const std::string& path, std::string_view kindName,
+                                                 int sndfileType) {
+  const std::string notReadable =
+      "\"" + path + "\" is not " +
+      (std::string_view("AEIOU").find(kindName.front()) != std::string_view::npos ? "an " : "a ") +
+      std::string(kindName) + " file that can be read: ";
   SF_INFO info{};
   SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) {
-    throwAudioError(
-        audio_error::notDecodable,
-        "\"" + path + "\" is not a WAV file that can be read: " + sf_strerror(nullptr) + ".");
+  if (!file) throwAudioError(audio_error::notDecodable, notReadable + sf_strerror(nullptr) + ".");
+  if (sndfileType != 0 && (info.format & SF_FORMAT_TYPEMASK) != sndfileType) {
+    throwAudioError(audio_error::notDecodable,
+                    notReadable + "its content is of another kind than its header says.");
   }
   if (info.channels < 1 || info.samplerate < 1) {
-    throwAudioError(audio_error::notDecodable,
-                    "\"" + path + "\" is not a WAV file that can be read: it has no channels.");
+    throwAudioError(audio_error::notDecodable, notReadable + "it has no channels.");
   }
-  return std::make_unique<WavReader>(path, std::move(file), info);
+  return std::make_unique<SoundFileReader>(path, std::move(file), info);
 }
 
 }  // namespace tonvale::audio
