@@ -6,6 +6,7 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 WINDOWS_BUILD := build-windows
 FUZZ_SECONDS ?= 60
+RANDOM_BATCHES ?= 5000
 
 RELEASE_BUILD := build-release
 
@@ -35,10 +36,12 @@ test-sanitize: build-sanitize
 test: test-normal test-sanitize
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang and libFuzzer
-# (the fuzz preset, in $(FUZZ_BUILD)).
-fuzz:
+# (the fuzz preset, in $(FUZZ_BUILD)); then RANDOM_BATCHES made-up batches
+# through the converter's core and kestra-cli (the normal build).
+fuzz: build
 	bash scripts/install-deps.sh fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
+	RANDOM_BATCHES=$(RANDOM_BATCHES) bash scripts/run-random-batches.sh $(BUILD)
 
 run: build
 	bash scripts/run.sh $(BUILD)

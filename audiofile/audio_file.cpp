@@ -2,19 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
-#include "audiofile/lame_configuration.h"
+#include "audiofile/mp3_description.h"
 #include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
 #include "audiofile/temporary_output.h"
 #include "audiofile/wav_writer.h"
+#include "audiofile/writer_thread.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
@@ -36,6 +39,9 @@ OutputFormat outputFormatFor(const std::string& path) {
   throwAudioError(error_number::invalidCall, what);
 }
 
+// How long a wait for the writer's thread lasts before the waiting hook runs.
+constexpr std::chrono::milliseconds waitingSlice{5};
+
 }  // namespace
 
 struct AudioFile::State {
@@ -47,15 +53,18 @@ struct AudioFile::State {
   std::size_t pendingStart = 0;
 
   // Writing. The writer is made at the first block (or at commit), once the
-  // stream's frequency and channels are known; it is declared after the
-  // output it writes into, so it goes first.
+  // stream's frequency and channels are known, and runs on a thread of its
+  // own; the thread is declared after the output it writes into, so it goes
+  // first.
   std::unique_ptr<TemporaryOutput> output;
-  std::unique_ptr<AudioWriter> writer;
+  std::unique_ptr<WriterThread> writer;
   OutputFormat format = OutputFormat::wav;
   int streamRate = 0;
   int streamChannels = 0;
   std::vector<float> partialFrame;
   TagSet tags;
+  std::string committed;  // what the last committed output is
+  std::function<void()> whileWaiting;
 
   Mp3EncoderSettings parameters;
   std::optional<Mp3EncoderSettings> attached;
@@ -69,9 +78,42 @@ struct AudioFile::State {
       failInvalidCall("Cannot write \"" + output->destination() +
                       "\": the output stream's sampling frequency and channels were not set.");
     }
-    writer = format == OutputFormat::wav
-                 ? openWavWriter(*output, streamRate, streamChannels, tags)
-                 : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
+    std::unique_ptr<AudioWriter> encoder =
+        format == OutputFormat::wav
+            ? openWavWriter(*output, streamRate, streamChannels, tags)
+            : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
+    writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels,
+                                            [target = output.get()] { target->commit(); });
+  }
+
+  // What the output being written is, in the words of a row of the list;
+  // empty in the unlikely case that the encoder cannot be asked again (the
+  // output is in place by then, so that is no failure of the output).
+  [[nodiscard]] std::string outputDescription() const noexcept {
+    try {
+      if (format == OutputFormat::wav) return describeWavOutput(streamRate, streamChannels);
+      return describeMp3Output(encoderSettings(), streamRate, std::min(streamChannels, 2));
+    } catch (...) {
+      return {};
+    }
+  }
+
+  // Waits until `ready` holds for the writer's thread, letting the waiting
+  // hook run between slices. The hook may close this file (the program
+  // quits while it waits): the wait then ends with a failure.
+  template <typename Ready>
+  void waitForWriter(Ready ready) {
+    for (;;) {
+      if (!writer) failInvalidCall("The output was closed while it was being written.");
+      if (ready(*writer)) return;
+      writer->waitForProgress(waitingSlice);
+      if (ready(*writer)) return;
+      if (whileWaiting) whileWaiting();
+    }
+  }
+
+  void queueFrames(const float* samples, std::size_t frames) {
+    waitForWriter([&](WriterThread& thread) { return thread.tryWrite(samples, frames); });
   }
 
   void discardOutput() noexcept {
@@ -93,6 +135,7 @@ void AudioFile::openForReading(const std::string& path, int /*mode*/, int /*flag
 
 void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
   close();
+  state_->committed.clear();
   state_->format = outputFormatFor(path);
   state_->output = std::make_unique<TemporaryOutput>(path);
   state_->streamRate = 0;
@@ -119,16 +162,24 @@ void AudioFile::commit() {
     if (!s.partialFrame.empty()) {
       // A stream cut inside a frame is completed with silence rather than lost.
       s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
-      s.writer->writeFrames(s.partialFrame.data(), 1);
+      s.queueFrames(s.partialFrame.data(), 1);
     }
     s.writer->finish();
-    s.writer.reset();
-    s.output->commit();
+    s.waitForWriter([](WriterThread& thread) { return thread.done(); });
+    s.committed = s.outputDescription();
   } catch (...) {
     s.discardOutput();
     throw;
   }
   s.discardOutput();
+}
+
+std::string AudioFile::committedDescription() const {
+  return state_->committed;
+}
+
+void AudioFile::setWaitingHook(std::function<void()> whileWaiting) {
+  state_->whileWaiting = std::move(whileWaiting);
 }
 
 std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
@@ -175,11 +226,11 @@ void AudioFile::writeBlock(std::span<const float> samples) {
                             samples.begin() + static_cast<std::ptrdiff_t>(take));
       samples = samples.subspan(take);
       if (s.partialFrame.size() < channels) return;
-      s.writer->writeFrames(s.partialFrame.data(), 1);
+      s.queueFrames(s.partialFrame.data(), 1);
       s.partialFrame.clear();
     }
     const std::size_t frames = samples.size() / channels;
-    if (frames > 0) s.writer->writeFrames(samples.data(), frames);
+    if (frames > 0) s.queueFrames(samples.data(), frames);
     s.partialFrame.assign(samples.begin() + static_cast<std::ptrdiff_t>(frames * channels),
                           samples.end());
   } catch (...) {
@@ -247,12 +298,12 @@ std::string AudioFile::settingsDescription() const {
   if (s.streamRate > 0) {
     return describeLameEncoder(settings, s.streamRate, std::min(s.streamChannels, 2));
   }
-  // Without a stream yet, the description assumes a CD-like stereo source at
-  // the frequency the settings ask for; presets keep the source's frequency.
+  // Without a stream yet, the description stands for any stereo source at
+  // the frequency the custom settings ask for; presets keep the source's.
   const bool custom = settings.preset() < 1 || findMp3Preset(settings.preset()) == nullptr;
   const int rate =
       custom && settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
-  return describeLameEncoder(settings, rate, 2);
+  return describeLameEncoder(settings, rate, 2, false);
 }
 
 }  // namespace tonvale::audio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,11 @@ namespace tonvale::audio {
 // createForWriting writes into a temporary file beside the destination,
 // commit() finishes it and moves it into place (replacing an existing file),
 // and close() or destruction without a commit removes the temporary file.
+//
+// The encoder runs on a thread of its own: writeBlock hands the samples over
+// and returns, unless a few blocks wait already; writeBlock and commit() wait
+// for the encoder only in short slices, between which the waiting hook runs
+// (the converter lets its event loop run there).
 class AudioFile {
  public:
   AudioFile();
@@ -45,6 +51,17 @@ class AudioFile {
   // Finishes the output (flushes the encoder, rewrites the MP3 header frame)
   // and moves it to the destination. The writer is closed afterwards.
   void commit();
+
+  // In plain words what the last committed output is: "160 kbit/s CBR,
+  // 22,050 Hz, mono" for an MP3, "16-bit PCM, 44,100 Hz, stereo" for a WAV.
+  // Empty before a commit and again from the next createForWriting.
+  [[nodiscard]] std::string committedDescription() const;
+
+  // Runs whenever writeBlock or commit() has waited a few milliseconds for
+  // the encoder, until it may go on; none (the default) waits plainly. The
+  // hook may throw to give up the output (which is then discarded) and may
+  // close this file, which ends the wait with a failure.
+  void setWaitingHook(std::function<void()> whileWaiting);
 
   // Up to `sampleCount` samples (not frames), channels interleaved; empty once
   // the data is exhausted. A count that is not a multiple of the channel count
@@ -87,7 +104,9 @@ class AudioFile {
 
   // In plain words what the encoder will produce with the attached settings
   // (or the MP3 parameters): layer, bit rate or VBR level, sampling frequency,
-  // channel mode, after the adjustments LAME makes.
+  // channel mode, after the adjustments LAME makes. Before an output stream
+  // is set it speaks of any source: a preset keeps the source's sampling
+  // rate, and a mono source stays mono.
   [[nodiscard]] std::string settingsDescription() const;
 
  private:

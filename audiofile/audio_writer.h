@@ -16,6 +16,11 @@ class AudioWriter {
   // Flushes the encoder and completes the file's headers; nothing may be
   // written afterwards.
   virtual void finish() = 0;
+
+  // Called from another thread while writeFrames or finish runs: the output
+  // is given up, so work that takes long (encoders of its own) may stop
+  // early and leave the stream incomplete. Thread-safe and quick.
+  virtual void abandon() noexcept {}
 };
 
 }  // namespace tonvale::audio

@@ -48,46 +48,6 @@ void applyPreset(lame_global_flags* lame, const Mp3Preset& preset) {
   }
 }
 
-// lame_get_version says 0 for MPEG-2 and MPEG-2.5 alike; 2.5 is the one
-// below 16 kHz.
-std::string versionText(lame_global_flags* lame) {
-  if (lame_get_version(lame) == 1) return "MPEG-1";
-  return lame_get_out_samplerate(lame) < 16000 ? "MPEG-2.5" : "MPEG-2";
-}
-
-std::string modeText(MPEG_mode mode) {
-  switch (mode) {
-    case MONO:
-      return "mono";
-    case STEREO:
-      return "stereo";
-    case DUAL_CHANNEL:
-      return "dual channel";
-    default:
-      return "joint stereo";
-  }
-}
-
-// LAME takes the nearest bit rate the MPEG version allows: 192 kbit/s at
-// 22050 Hz becomes 160. The line says so rather than show the choice.
-std::string rateText(lame_global_flags* lame, int wantedKbps) {
-  switch (lame_get_VBR(lame)) {
-    case vbr_off: {
-      const int kbps = lame_get_brate(lame);
-      std::string text = std::to_string(kbps) + " kbit/s CBR";
-      if (wantedKbps > 0 && wantedKbps != kbps) {
-        text += " (" + std::to_string(wantedKbps) + " kbit/s is not possible at " +
-                std::to_string(lame_get_out_samplerate(lame)) + " Hz)";
-      }
-      return text;
-    }
-    case vbr_abr:
-      return "ABR, average " + std::to_string(lame_get_VBR_mean_bitrate_kbps(lame)) + " kbit/s";
-    default:
-      return "VBR quality V" + std::to_string(lame_get_VBR_q(lame));
-  }
-}
-
 std::string customText(const Mp3EncoderSettings& settings) {
   return std::to_string(settings.samplingFrequency()) + " Hz, " +
          std::to_string(settings.bitrate()) + " kbit/s, " + std::to_string(settings.channels()) +
@@ -131,23 +91,6 @@ LameHandle makeLameEncoder(const Mp3EncoderSettings& settings, int inputRate, in
                         std::to_string(inputChannels) + " channel(s)).");
   }
   return lame;
-}
-
-std::string describeLameEncoder(const Mp3EncoderSettings& settings, int inputRate,
-                                int inputChannels) {
-  std::string prefix;
-  int wantedKbps = settings.bitrate();
-  if (settings.preset() >= 1) {
-    const Mp3Preset* preset = findMp3Preset(settings.preset());
-    if (preset != nullptr) wantedKbps = 0;  // the preset chooses
-    prefix = preset != nullptr ? "Preset " + std::string(preset->name) + ": "
-                               : "Preset " + std::to_string(settings.preset()) +
-                                     " is unknown, the custom settings apply: ";
-  }
-  const LameHandle lame = makeLameEncoder(settings, inputRate, inputChannels, "");
-  return prefix + versionText(lame.get()) + " Layer III, " + rateText(lame.get(), wantedKbps) +
-         ", " + std::to_string(lame_get_out_samplerate(lame.get())) + " Hz, " +
-         modeText(lame_get_mode(lame.get()));
 }
 
 }  // namespace tonvale::audio

@@ -29,9 +29,4 @@ enum class BitReservoir { used, disabled };
                                          int inputChannels, const std::string& target,
                                          BitReservoir reservoir = BitReservoir::used);
 
-// In plain words what `settings` make LAME write for that input, after LAME's
-// own adjustments: "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo".
-[[nodiscard]] std::string describeLameEncoder(const Mp3EncoderSettings& settings, int inputRate,
-                                              int inputChannels);
-
 }  // namespace tonvale::audio

@@ -30,6 +30,8 @@ class Id3v1Closing final : public AudioWriter {
     output_.write(tag_.data(), tag_.size());
   }
 
+  void abandon() noexcept override { audio_->abandon(); }
+
  private:
   std::unique_ptr<AudioWriter> audio_;
   TemporaryOutput& output_;

@@ -19,7 +19,7 @@ class SoundFileReader final : public AudioReader {
         info_(info),
         // libsndfile hands out Vorbis comments and AIFF NAME/AUTH/ANNO
         // text as the same string kinds as WAV INFO text.
-        tags_(readRiffInfo(file_.get())) {}
+        tags_(readRiffInfo(file_.get(), path_)) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
     const sf_count_t got =

@@ -12,6 +12,7 @@
 #include "audiofile/sndfile_handle.h"
 #include "audiofile/tags/riff_info.h"
 #include "common/run_time_error.h"
+#include "common/text_conversion.h"
 
 namespace tonvale::audio {
 namespace {
@@ -63,6 +64,13 @@ class WavWriter final : public AudioWriter {
 };
 
 }  // namespace
+
+std::string describeWavOutput(int samplingRate, int channels) {
+  const std::string layout = channels == 1   ? "mono"
+                             : channels == 2 ? "stereo"
+                                             : std::to_string(channels) + " channels";
+  return "16-bit PCM, " + groupedNumberText(samplingRate) + " Hz, " + layout;
+}
 
 std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate, int channels,
                                            const TagSet& tags) {

@@ -156,8 +156,10 @@ std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const*
       ->check(CLI::Range(1, 256));
   app.add_flag("--list-presets", options.listPresets, "list the MP3 presets and exit");
   app.footer(
-      "Exit status: 0 when every file converted, 1 when a file failed or was missing,\n"
-      "2 for a usage error, 128 + the signal's number when interrupted.");
+      "Exit status: 0 when every file was converted or kept at your answer (--no),\n"
+      "1 when a file failed, was missing, was not written because its output would\n"
+      "replace a listed file or another output, or was not reached, 2 for a usage\n"
+      "error, 128 + the signal's number when interrupted.");
 
   try {
     app.parse(argc, argv);

@@ -10,14 +10,17 @@
 
 #include "audiofile/mp3_encoder_threads.h"
 #include "cli/cli_options.h"
+#include "cli/exit_status.h"
 #include "cli/interrupt_signal.h"
 #include "cli/movie_options.h"
 #include "cli/mp3_choices.h"
+#include "cli/mp3_warning.h"
 #include "cli/progress_renderer.h"
 #include "cli/terminal_batch_view.h"
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
+#include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
@@ -26,9 +29,6 @@
 
 namespace tonvale::cli {
 namespace {
-
-constexpr int failedStatus = 1;
-constexpr int signalStatusBase = 128;
 
 std::size_t terminalColumns() {
   winsize size{};
@@ -51,29 +51,28 @@ BatchEnd convertListedFiles(const TerminalBatchView& view, PlayerEvents& command
 }
 
 int reportBatch(BatchEnd end, const FileList& files, const TerminalDesktop& desktop, bool quiet) {
-  switch (end) {
-    case BatchEnd::cancelled:
-      std::cerr << "kestra-cli: cancelled; the file in progress was not written\n";
-      return signalStatusBase + desktop.cancelledBySignal();
-    case BatchEnd::stalled:
-      std::cerr << "kestra-cli: the conversion stopped after a failure\n";
-      return failedStatus;
-    case BatchEnd::complete:
-      break;
-  }
   OutcomeCounts counts;
   for (std::size_t position = 1; position <= files.count(); ++position)
     counts.add(files.outcome(position).kind);
-  const bool problems = counts.failed + counts.missing > 0;
-  if (!quiet || problems) {
-    std::cerr << "kestra-cli: " << counts.converted << " of " << files.count()
-              << " file(s) converted";
-    if (counts.failed > 0) std::cerr << ", " << counts.failed << " failed";
-    if (counts.missing > 0) std::cerr << ", " << counts.missing << " missing";
-    if (counts.kept > 0) std::cerr << ", " << counts.kept << " kept (not overwritten)";
-    std::cerr << '\n';
+  const int status = exitStatusFor(end, counts, desktop.cancelledBySignal());
+  switch (end) {
+    case BatchEnd::cancelled:
+      std::cerr << "kestra-cli: cancelled; the file in progress was not written\n";
+      return status;
+    case BatchEnd::stalled:
+      std::cerr << "kestra-cli: the conversion stopped after a failure\n";
+      return status;
+    case BatchEnd::complete:
+      break;
   }
-  return problems ? failedStatus : 0;
+  if (!quiet || status != exit_status::converted) {
+    OutcomeCounts others = counts;
+    others.converted = 0;
+    const std::string rest = outcomeSummaryText(others);
+    std::cerr << "kestra-cli: " << counts.converted << " of " << files.count()
+              << " file(s) converted" << (rest.empty() ? "" : ", " + rest) << '\n';
+  }
+  return status;
 }
 
 int run(const CliOptions& options) {
@@ -101,6 +100,11 @@ int run(const CliOptions& options) {
   converter.start(options.files);
   applyThroughMovie(options, player, desktop, converter.events());
   if (style != ProgressStyle::none) progress.setAudioLengths(audioLengths(converter.fileList()));
+  if (const auto warning = unhonouredMp3Choice(converter.settings());
+      warning &&
+      (options.bitrateIndex || options.samplingIndex || listsFilesToEncode(options.files))) {
+    std::cerr << "kestra-cli: warning: " << *warning << '\n';
+  }
 
   int status = 0;
   if (!options.files.empty()) {
@@ -118,7 +122,7 @@ int run(const CliOptions& options) {
         if (!options.quiet) std::cerr << "kestra-cli: settings saved\n";
       } else {
         std::cerr << "kestra-cli: settings not saved\n";
-        status = failedStatus;
+        status = exit_status::failed;
       }
     }
   }
@@ -139,7 +143,7 @@ int runCli(int argc, const char* const* argv) {
     return run(options);
   } catch (const std::exception& error) {
     std::cerr << "kestra-cli: " << error.what() << '\n';
-    return failedStatus;
+    return exit_status::failed;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "cli/terminal_batch_view.h"
 
 #include <exception>
+#include <iostream>
 
 #include "audiofile/audio_file.h"
 
@@ -9,6 +10,12 @@ namespace tonvale::cli {
 void TerminalBatchView::progress(const BatchProgress& progress) {
   if (progress.position < 1 || progress.position > files_.count()) return;
   renderer_.progress(progress, files_.at(progress.position));
+}
+
+void TerminalBatchView::fileFinished(std::size_t /*position*/, const FileOutcome& outcome) {
+  if (outcome.kind != OutcomeKind::clash) return;
+  renderer_.clearLine();
+  std::cerr << "kestra-cli: " << outcome.source << ": " << outcome.error << '\n' << std::flush;
 }
 
 std::vector<double> audioLengths(const FileList& files) {

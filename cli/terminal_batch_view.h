@@ -10,7 +10,8 @@
 namespace tonvale::cli {
 
 // The batch as the terminal shows it: each progress report drawn with the
-// name of the file it is about, and how the batch ended kept for the summary.
+// name of the file it is about, a clash said when it happens, and how the
+// batch ended kept for the summary.
 class TerminalBatchView : public BatchEvents {
  public:
   TerminalBatchView(const FileList& files, ProgressRenderer& renderer)
@@ -18,7 +19,8 @@ class TerminalBatchView : public BatchEvents {
 
   void batchStarted() override { end_.reset(); }
   void progress(const BatchProgress& progress) override;
-  void fileFinished(std::size_t /*position*/, const FileOutcome& /*outcome*/) override {}
+  // Says why a file was not written when no question or message box did.
+  void fileFinished(std::size_t position, const FileOutcome& outcome) override;
   void batchEnded(BatchEnd end) override { end_ = end; }
 
   [[nodiscard]] std::optional<BatchEnd> end() const { return end_; }

@@ -34,6 +34,8 @@ class TerminalConverter {
   [[nodiscard]] const FileList& fileList() const { return program_.window().fileList(); }
   // Told of every batch's start, each file's outcome and the batch's end.
   void listenToBatches(BatchEvents& listener) { program_.window().addBatchListener(listener); }
+  // The settings in force, with this run's options applied.
+  [[nodiscard]] const Settings& settings() const { return program_.settings(); }
   // Whether "quit" stored the settings.
   [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
 

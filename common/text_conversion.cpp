@@ -60,17 +60,35 @@ bool textToBoolean(std::string_view text) {
 }
 
 std::int16_t textToInteger16(std::string_view text) {
-  const double rounded = std::nearbyint(textToNumber(text));  // the default mode rounds half to even
+  const double rounded =
+      std::nearbyint(textToNumber(text));  // the default mode rounds half to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0))
     throw RunTimeError(error_number::overflow,
                        "Overflow: \"" + std::string(text) + "\" is outside -32768 to 32767");
   return static_cast<std::int16_t>(rounded);
 }
 
-std::string booleanToText(bool value) { return value ? "True" : "False"; }
+std::string booleanToText(bool value) {
+  return value ? "True" : "False";
+}
 
-std::string booleanToLowerText(bool value) { return value ? "true" : "false"; }
+std::string booleanToLowerText(bool value) {
+  return value ? "true" : "false";
+}
 
-std::string integerToText(long long value) { return std::to_string(value); }
+std::string integerToText(long long value) {
+  return std::to_string(value);
+}
+
+std::string groupedNumberText(long long value) {
+  const std::string digits = std::to_string(value);
+  const std::size_t first = value < 0 ? 1 : 0;
+  std::string text = digits.substr(0, first);
+  for (std::size_t i = first; i < digits.size(); ++i) {
+    if (i > first && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
 
 }  // namespace tonvale

@@ -30,4 +30,8 @@ namespace tonvale {
 // Plain decimal text, with a leading "-" when negative.
 [[nodiscard]] std::string integerToText(long long value);
 
+// Decimal text with a comma between groups of three digits, as a sentence
+// to the user writes a number: "22,050", "8,000", "-1,234", "320".
+[[nodiscard]] std::string groupedNumberText(long long value);
+
 }  // namespace tonvale

@@ -67,11 +67,20 @@ class ParallelMp3Writer final : public AudioWriter {
     while (bufferedFrames() >= segmentInputFrames(nextSegment_) * frameSamples_) dispatch(false);
   }
 
+  void abandon() noexcept override { cancelled_ = true; }
+
   void finish() override {
     if (nextSegment_ == 0) {
       // One segment or less: the plain path.
+      // In pieces, so that an abandon does not wait for the whole segment.
+      constexpr std::uint64_t piece = 16384;
       auto plain = openPlainMp3Writer(output_, std::move(spare_), encoderChannels_);
-      plain->writeFrames(buffer_.data(), bufferedFrames());
+      const std::uint64_t frames = bufferedFrames();
+      for (std::uint64_t at = 0; at < frames; at += piece) {
+        if (cancelled_) return;
+        plain->writeFrames(buffer_.data() + at * static_cast<std::uint64_t>(encoderChannels_),
+                           static_cast<std::size_t>(std::min(piece, frames - at)));
+      }
       plain->finish();
       return;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "audiofile/tags/riff_info_chunk.h"
 #include "audiofile/tags/tag_text.h"
 
 namespace tonvale::audio {
@@ -21,11 +22,17 @@ constexpr std::array<std::pair<TagField, int>, allTagFields.size()> infoStrings{
 
 }  // namespace
 
-TagSet readRiffInfo(SNDFILE* file) {
+TagSet readRiffInfo(SNDFILE* file, const std::string& path) {
   TagSet tags;
   for (const auto& [field, kind] : infoStrings) {
     if (const char* text = sf_get_string(file, kind); text != nullptr)
       tags.set(field, asUtf8(text));
+  }
+  // ffmpeg and others store the track number as IPRT, which libsndfile does
+  // not read.
+  if (tags.get(TagField::track).empty()) {
+    if (const auto track = riffInfoText(path, "IPRT"); track && !track->empty())
+      tags.set(TagField::track, asUtf8(*track));
   }
   return tags;
 }

@@ -9,9 +9,15 @@
 #include "kestra/desktop/qt_person.h"
 #include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
+#include "kestra/startup/early_answer.h"
 #include "registry/hive_file_backend.h"
 
 int main(int argc, char** argv) {
+  // Before Qt, which ends the process when there is no display to open.
+  if (const auto answer = tonvale::earlyAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return EXIT_SUCCESS;
+  }
   tonvale::desktop::WaylandTextInputGuard textInputGuard(argc, argv);
   QApplication application(argc, argv);
   textInputGuard.qtStarted();

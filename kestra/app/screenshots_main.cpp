@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
       {"_root.mp3ChannelMode", "100"},
       {"_root.mp3EncoderQuality", "2"},
       {"_root.mp3CurrentBitrate", "11"},
-      {"_root.mp3PresetText", "MPEG-1 Layer III, 192 kbit/s CBR, 44100 Hz, joint stereo"},
+      {"_root.mp3PresetText",
+       "MPEG-1 Layer III, 192 kbit/s CBR, 44100 Hz, joint stereo (mono sources stay mono)"},
       {"_root.mainToSameFolder", "False"},
       {"_root.test", "False"},
       {"_root.mainOutPath", "/home/ada/Music/Converted"},
@@ -101,16 +102,22 @@ int main(int argc, char** argv) {
   }
   // Each file's outcome and the summary go out before the batch's end.
   const std::string converted[] = {
-      "Converted to /home/ada/Music/Converted/rain on the roof.mp3",
-      "Converted to /home/ada/Music/Converted/2024-05-12 Margit.wav",
-      "Converted to /home/ada/Music/Converted/tape 03 side A.wav",
-      "Converted to /home/ada/Music/Converted/bassline take 7.mp3",
+      "Converted to /home/ada/Music/Converted/rain on the roof.mp3: 192 kbit/s CBR, 44,100 Hz, "
+      "joint stereo",
+      "Converted to /home/ada/Music/Converted/2024-05-12 Margit.wav: 16-bit PCM, 22,050 Hz, mono",
+      "Converted to /home/ada/Music/Converted/tape 03 side A.wav: 16-bit PCM, 48,000 Hz, stereo",
+      "Converted to /home/ada/Music/Converted/bassline take 7.mp3: 192 kbit/s CBR, 44,100 Hz, "
+      "joint stereo",
   };
   player.setVariable("_root.mainData.fileStatus", "converted|converted|converted|converted");
   player.setVariable("_root.mainData.fileStatusText",
                      converted[0] + "|" + converted[1] + "|" + converted[2] + "|" + converted[3]);
   player.setVariable("_root.mainData.outcomeSummary", "4 converted");
   player.setVariable("_root.conversionComplete", "1");
+  // The first row selected: it says what was written.
+  if (QObject* list = window.movie()->findChild<QObject*>(QStringLiteral("fileListPanel"))) {
+    QMetaObject::invokeMethod(list, "select", Q_ARG(QVariant, 0));
+  }
   written = save(window, output, "done") && written;
 
   // A batch that did not convert everything: the failed row is selected and

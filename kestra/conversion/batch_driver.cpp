@@ -25,13 +25,16 @@ const OutputFormat& formatFor(const std::string& path) {
 }  // namespace
 
 BatchDriver::BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-                         DesktopServices desktop, JobRunner runJob)
+                         DesktopServices desktop, const Settings& settings, JobRunner runJob)
     : list_(list),
       listPanel_(listPanel),
       batch_(batch),
       movie_(movie),
       desktop_(desktop),
-      runJob_(std::move(runJob)) {}
+      runJob_(std::move(runJob)),
+      plan_([&settings](const std::string& source) {
+        return outputPathFor(source, formatFor(source).extension, settings);
+      }) {}
 
 void BatchDriver::start() {
   if (!batch_.isIdle) return;
@@ -50,6 +53,7 @@ void BatchDriver::start() {
 void BatchDriver::beginBatch() {
   list_.clearOutcomes();
   cancelReported_ = false;
+  plan_.start(list_);
   for (BatchEvents* listener : listeners_) listener->batchStarted();
 }
 
@@ -57,6 +61,16 @@ void BatchDriver::recordOutcome(std::size_t position, FileOutcome outcome) {
   list_.setOutcome(position, std::move(outcome));
   for (BatchEvents* listener : listeners_)
     listener->fileFinished(position, list_.outcome(position));
+}
+
+void BatchDriver::refuseClash(std::size_t position, const OutputClash& clash) {
+  FileOutcome outcome;
+  outcome.kind = OutcomeKind::clash;
+  outcome.source = list_.at(position);
+  outcome.output = clash.output;
+  outcome.error = clashText(clash);
+  ++batch_.convertIndex;
+  recordOutcome(position, std::move(outcome));
 }
 
 void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
@@ -145,11 +159,22 @@ BatchDriver::StepResult BatchDriver::runStep() {
   }
 
   const auto position = static_cast<std::size_t>(batch_.convertIndex);
+  // Files added during the batch are planned as the batch reaches them, and
+  // the check is made with the output path the job is about to build.
+  // A missing source is the job's to report.
+  plan_.extend(list_);
+  if (file_system::fileExists(list_.at(position))) {
+    if (const auto clash = plan_.clashFor(position, list_)) {
+      refuseClash(position, *clash);
+      return StepResult::goOn;
+    }
+  }
   // A copy: the list may grow during the job, which moves its items.
   const std::string path = list_.at(position);
   for (BatchEvents* listener : listeners_) listener->fileStarted(position);
   FileOutcome outcome = runJob_(formatFor(path), path);
   const bool cancelled = outcome.kind == OutcomeKind::cancelled;
+  if (outcome.kind == OutcomeKind::converted) plan_.written(position, outcome.output);
   recordOutcome(position, std::move(outcome));
   if (!cancelled) return StepResult::goOn;
   endBatch(BatchEnd::cancelled);

@@ -6,6 +6,7 @@
 
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/output_plan.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
@@ -25,11 +26,15 @@ using JobRunner = std::function<FileOutcome(const OutputFormat& format, const st
 // stops the batch through BatchState::isIdle. Each file's outcome goes into
 // the list's record; the outcomes and the progress, as numbers, go to the
 // listeners, which show them (the movie's texts and the bars are one of
-// them).
+// them). Before a file is converted the driver checks the batch's plan of
+// outputs (output_plan.h): a file whose output would replace a listed file,
+// or another file's output, is not converted and ends as a clash, without
+// any question.
 class BatchDriver : public ProgressReporter {
  public:
+  // `settings` choose where each file's output goes, as the jobs build it.
   BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-              DesktopServices desktop, JobRunner runJob);
+              DesktopServices desktop, const Settings& settings, JobRunner runJob);
 
   // Told of every batch's start, each file's outcome and the batch's end, in
   // the order they were added. Listeners outlive the driver.
@@ -55,6 +60,9 @@ class BatchDriver : public ProgressReporter {
   void setBarsVisible(bool visible);
   void beginBatch();
   void recordOutcome(std::size_t position, FileOutcome outcome);
+  // The file at `position` must not write its output: it ends as a clash,
+  // as a job that finished would.
+  void refuseClash(std::size_t position, const OutputClash& clash);
   // Marks what the batch left undone and tells the listeners it ended. A
   // stalled batch's current file failed with `failure`.
   void endBatch(BatchEnd end, const std::string& failure = {});
@@ -67,6 +75,7 @@ class BatchDriver : public ProgressReporter {
   Player& movie_;
   DesktopServices desktop_;
   JobRunner runJob_;
+  OutputPlan plan_;
   std::vector<BatchEvents*> listeners_;
   // convertAll is on the stack: a cancelled batch is still unwinding its
   // current job while commands run inside one of its yields.

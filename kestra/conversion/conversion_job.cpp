@@ -54,15 +54,21 @@ constexpr std::int64_t maxBlockSamples = 2 * 768000;
 
 // Where the file's progress stands: samples read in all passes so far, the
 // counts at which the current pass began and is complete, and the count of
-// all passes.
+// all passes. `finishing`: the block in hand completes the file, or the
+// output is being completed; a cancel no longer stops the file then.
 struct PassProgress {
   double written = 0;
   double passStart = 0;
   double passEnd = 0;
   double total = 0;
+  bool finishing = false;
 };
 
 enum class PassEnd { complete, cancelled };
+
+// Thrown from the writer's waiting hook when the user cancels while a block
+// waits for the encoder: the output is given up at once.
+struct CancelledWhileWaiting {};
 
 // A source that delivers fewer samples than it announced was cut short, for
 // instance by another program while it was read: what arrived is not the
@@ -89,7 +95,12 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
                          progress.passEnd - progress.passStart);
       return PassEnd::complete;
     }
-    use(block);
+    progress.finishing = progress.written + static_cast<double>(block.size()) >= progress.total;
+    try {
+      use(block);
+    } catch (const CancelledWhileWaiting&) {
+      return PassEnd::cancelled;
+    }
     progress.written += static_cast<double>(block.size());
     if (progress.written > progress.passEnd) progress.written = progress.passEnd;
     if (progress.total == 0)
@@ -115,7 +126,8 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
 // visible only through the commit at the end; every other way out of here
 // leaves the destination as it was.
 OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
-                       const std::string& outputPath, ConversionContext& context) {
+                       const std::string& outputPath, ConversionContext& context,
+                       std::string& written) {
   audio::AudioFile& reader = context.audioRead;
   audio::AudioFile& writer = context.audioWrite;
   reader.openForReading(sourcePath, 0, 1);
@@ -144,6 +156,16 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
   const int passes = options.normalizePercent ? 2 : 1;
   PassProgress progress{0, 0, samplesPerPass, samplesPerPass * passes};
+  // The encoder works on a thread of its own; while a block or the end waits
+  // for it, the event loop runs, as it does between blocks.
+  writer.setWaitingHook([&] {
+    letEventLoopRun([&] { context.session.yieldWhileWaiting(); });
+    if (context.batch.isIdle && !progress.finishing) throw CancelledWhileWaiting{};
+  });
+  const struct HookRemoval {
+    audio::AudioFile& file;
+    ~HookRemoval() { file.setWaitingHook({}); }
+  } hookRemoval{writer};
   if (options.normalizePercent) {
     audio::PeakLevel peak;
     if (readPass(reader, blockSize, sourcePath, progress, context,
@@ -164,8 +186,10 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
         writer.writeBlock(chain.process(block));
       }) == PassEnd::cancelled)
     return OutcomeKind::cancelled;
+  progress.finishing = true;
   if (!chain.empty()) writer.writeBlock(chain.flush());
   writer.commit();
+  written = writer.committedDescription();
   return OutcomeKind::converted;
 }
 
@@ -190,7 +214,7 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
     outcome.kind = OutcomeKind::kept;
     return;
   }
-  outcome.kind = copyBlocks(format, sourcePath, outputPath, context);
+  outcome.kind = copyBlocks(format, sourcePath, outputPath, context, outcome.written);
 }
 
 // An uncommitted writer discards its temporary file here. A failure to close

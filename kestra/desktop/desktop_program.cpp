@@ -1,6 +1,7 @@
 #include "kestra/desktop/desktop_program.h"
 
 #include "kestra/conversion/failure_message.h"
+#include "kestra/platform/movie_variables.h"
 #include "registry/hive_file_backend.h"
 
 namespace tonvale::desktop {
@@ -13,9 +14,13 @@ DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
       player_(window_),
       registry_(registry::openHiveFile(hivePath)),
       program_(std::make_unique<MainProgram>(*registry_, player_, desktop_, &handoff_)),
-      input_(std::make_unique<WindowInputFilter>([this](const std::vector<std::string>& paths) {
-        program_->window().files().addDroppedFiles(paths);
-      })),
+      input_(std::make_unique<WindowInputFilter>(
+          [this](const std::vector<std::string>& paths) {
+            program_->window().files().addDroppedFiles(paths);
+          },
+          [this](bool hovering) {
+            player_.setVariable(movie_variable::dropTarget, hovering ? "true" : "");
+          })),
       // Closing the window is quitting: the options are stored, a running
       // job is given up with nothing half-written, and the process ends.
       closeRequests_(std::make_unique<CloseRequestFilter>(

@@ -6,11 +6,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace tonvale::desktop {
 namespace {
 
 constexpr char header[] = "kestra-files 1\n";
+constexpr char ready[] = "ready\n";
+constexpr char take[] = "take\n";
 constexpr char answer[] = "ok\n";
 // Far more than any selection; a peer that sends more is cut off.
 constexpr qsizetype largestMessage = 16 * 1024 * 1024;
@@ -20,24 +23,42 @@ int remainingMs(const QDeadlineTimer& deadline) {
   return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
 }
 
-// Connects, sends and waits for the answer, all before the deadline.
-bool sendOnce(const QString& socketPath, const QByteArray& message,
-              const QDeadlineTimer& deadline) {
-  QLocalSocket socket;
-  socket.connectToServer(socketPath);
-  if (!socket.waitForConnected(remainingMs(deadline))) return false;
-  socket.write(message);
+// One line from the peer before the deadline; empty when none came.
+QByteArray readLine(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+  QByteArray line;
+  while (!line.contains('\n')) {
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(remainingMs(deadline))) return {};
+    line += socket.readAll();
+  }
+  return line;
+}
+
+bool writeAll(QLocalSocket& socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  socket.write(bytes);
   while (socket.bytesToWrite() > 0) {
     if (!socket.waitForBytesWritten(remainingMs(deadline))) return false;
   }
-  QByteArray reply;
-  while (!reply.contains('\n')) {
-    if (!socket.waitForReadyRead(remainingMs(deadline))) return false;
-    reply += socket.readAll();
-  }
-  return reply == answer;
+  return true;
 }
 
+enum class Attempt { handedOver, unconfirmed, notHeard };
+
+// Connects, sends, and says "take" only if the running copy is ready before
+// the deadline; after that the files are the running copy's, and only its
+// confirmation is awaited.
+Attempt sendOnce(const QString& socketPath, const QByteArray& message,
+                 const QDeadlineTimer& deadline, std::chrono::milliseconds confirmation) {
+  QLocalSocket socket;
+  socket.connectToServer(socketPath);
+  if (!socket.waitForConnected(remainingMs(deadline))) return Attempt::notHeard;
+  if (!writeAll(socket, message, deadline)) return Attempt::notHeard;
+  if (readLine(socket, deadline) != ready || deadline.hasExpired()) return Attempt::notHeard;
+  const QDeadlineTimer confirmed(confirmation);
+  socket.write(take);
+  if (!socket.waitForBytesWritten(remainingMs(confirmed)) && socket.bytesToWrite() > 0)
+    return Attempt::notHeard;
+  return readLine(socket, confirmed) == answer ? Attempt::handedOver : Attempt::unconfirmed;
+}
 }  // namespace
 
 QByteArray handoffMessage(const std::vector<std::string>& paths) {
@@ -75,11 +96,13 @@ MessageState readHandoffMessage(const QByteArray& bytes, std::vector<std::string
 
 LocalSocketHandoff::LocalSocketHandoff(InstanceLock& lock, std::string socketPath,
                                        std::function<void()> raiseWindow,
-                                       std::chrono::milliseconds patience)
+                                       std::chrono::milliseconds patience,
+                                       std::chrono::milliseconds confirmation)
     : lock_(lock),
       socketPath_(std::move(socketPath)),
       raiseWindow_(std::move(raiseWindow)),
-      patience_(patience) {}
+      patience_(patience),
+      confirmation_(confirmation) {}
 
 LocalSocketHandoff::~LocalSocketHandoff() = default;
 
@@ -98,7 +121,14 @@ InstanceHandoff::Outcome LocalSocketHandoff::handOver(const std::vector<std::str
   for (;;) {
     // A copy that has ended (or never ran) leaves the lock to this one.
     if (!lock_.heldElsewhere()) return Outcome::firstCopy;
-    if (sendOnce(socketPath, message, deadline)) return Outcome::handedOver;
+    switch (sendOnce(socketPath, message, deadline, confirmation_)) {
+      case Attempt::handedOver:
+        return Outcome::handedOver;
+      case Attempt::unconfirmed:
+        return Outcome::unconfirmed;
+      case Attempt::notHeard:
+        break;
+    }
     if (deadline.hasExpired()) return Outcome::notAnswering;
     QThread::msleep(retryPause);
   }
@@ -120,25 +150,44 @@ void LocalSocketHandoff::receive(Receiver receiver) {
 }
 
 void LocalSocketHandoff::takeConnection() {
+  // What one later start has told so far.
+  struct Conversation {
+    QByteArray received;
+    bool messageRead = false;
+    std::vector<std::string> paths;
+  };
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto received = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
-      *received += socket->readAll();
-      std::vector<std::string> paths;
-      const MessageState state = readHandoffMessage(*received, paths);
-      if (state == MessageState::incomplete && received->size() <= largestMessage) return;
-      if (state != MessageState::complete) {
+    auto talk = std::make_shared<Conversation>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, talk] {
+      talk->received += socket->readAll();
+      if (!talk->messageRead) {
+        const MessageState state = readHandoffMessage(talk->received, talk->paths);
+        if (state == MessageState::incomplete && talk->received.size() <= largestMessage) return;
+        if (state != MessageState::complete) {
+          socket->abort();
+          return;
+        }
+        talk->messageRead = true;
+        talk->received.clear();
+        socket->write(ready);
+        socket->flush();
+        return;
+      }
+      const QByteArray expected(take);
+      if (!expected.startsWith(talk->received)) {
         socket->abort();
         return;
       }
+      if (talk->received != expected) return;
+      // The later start has let go of its files: from here on they are ours.
       socket->write(answer);
       socket->flush();
       socket->disconnectFromServer();
       // After the answer, so that the later start can end while this copy
       // adds the files (which may ask the user something).
-      QTimer::singleShot(0, server_.get(), [this, paths] {
-        if (receiver_) receiver_(paths);
+      QTimer::singleShot(0, server_.get(), [this, handed = talk->paths] {
+        if (receiver_) receiver_(handed);
         if (raiseWindow_) raiseWindow_();
       });
     });

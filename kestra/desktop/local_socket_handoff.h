@@ -19,15 +19,22 @@ namespace tonvale::desktop {
 // running copy to confirm that it has them.
 //
 // On the socket: "kestra-files 1\n", the number of paths in decimal and
-// "\n", then each path's bytes followed by a NUL; the answer is "ok\n".
+// "\n", then each path's bytes followed by a NUL. The running copy answers
+// "ready\n" once it has the whole message; the later start, if it is still
+// waiting, says "take\n", and only then does the running copy add the files
+// and answer "ok\n". A later start that gave up before "take" has its files
+// left out, so both always agree on whether the files were added.
 // The paths are absolute, resolved in the sender's folder; an older sender
 // sent them as typed, and the receiver leaves out the relative ones.
 class LocalSocketHandoff : public InstanceHandoff {
  public:
   // `raiseWindow` brings the running copy's window to the front after it
-  // has taken files. `patience`: how long a later start keeps trying.
+  // has taken files. `patience`: how long a later start keeps trying to be
+  // heard; once it has said "take", it waits up to `confirmation` more for
+  // the "ok".
   LocalSocketHandoff(InstanceLock& lock, std::string socketPath, std::function<void()> raiseWindow,
-                     std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
+                     std::chrono::milliseconds patience = std::chrono::milliseconds(3000),
+                     std::chrono::milliseconds confirmation = std::chrono::milliseconds(3000));
   ~LocalSocketHandoff() override;
   LocalSocketHandoff(const LocalSocketHandoff&) = delete;
   LocalSocketHandoff& operator=(const LocalSocketHandoff&) = delete;
@@ -45,6 +52,7 @@ class LocalSocketHandoff : public InstanceHandoff {
   std::string socketPath_;
   std::function<void()> raiseWindow_;
   std::chrono::milliseconds patience_;
+  std::chrono::milliseconds confirmation_;
   Receiver receiver_;
   std::unique_ptr<QLocalServer> server_;
 };

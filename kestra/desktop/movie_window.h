@@ -17,6 +17,11 @@ namespace tonvale::desktop {
 // engine, the variable store the movie binds to, and the object through
 // which the movie raises its commands; the player and the desktop services
 // both work on it.
+//
+// Everything the window shows (the movie, the bars, the skin's frame) lies
+// on one stage of 624 x 517 pixels. On a screen too small for it (a small
+// laptop at a large scale factor) the stage is drawn smaller and the window
+// with it, so that the whole window, its title bar first, is on the screen.
 class MovieWindow {
  public:
   static constexpr int clientWidth = 624;
@@ -28,6 +33,11 @@ class MovieWindow {
   MovieWindow& operator=(const MovieWindow&) = delete;
 
   [[nodiscard]] QQuickWindow& window() { return *window_; }
+  // What the movie and the program's own items are placed on, in the
+  // movie's pixels.
+  [[nodiscard]] QQuickItem& stage() { return *stage_; }
+  // How much smaller than the movie's pixels the window is drawn (1: not).
+  [[nodiscard]] qreal stageScale() const { return stage_->scale(); }
   [[nodiscard]] QQmlEngine& engine() { return engine_; }
   [[nodiscard]] VariableStore& variables() { return variables_; }
   [[nodiscard]] MovieCommands& commands() { return commands_; }
@@ -36,8 +46,13 @@ class MovieWindow {
   [[nodiscard]] QQuickItem* movie() { return movie_.get(); }
   void setMovie(std::unique_ptr<QQuickItem> movie);
 
-  // Shows the window centred on its screen.
+  // Shows the window centred on its screen, wholly on it.
   void show();
+
+  // Sizes the window and the stage for a screen's free area and places the
+  // window in it, centred but never above or left of it: the title bar is
+  // where the window is moved from.
+  void placeOn(const QRect& area);
 
  private:
   // Declared first so that they outlive the engine and every item bound to
@@ -47,7 +62,11 @@ class MovieWindow {
   LocalOnlyNetworkFactory networkFactory_;
   QQmlEngine engine_;
   std::unique_ptr<QQuickWindow> window_;
+  std::unique_ptr<QQuickItem> stage_;
   std::unique_ptr<QQuickItem> movie_;
+
+  // Sizes the window and the stage for the screen's free area.
+  void fitTo(const QRect& area);
 };
 
 }  // namespace tonvale::desktop

@@ -14,13 +14,30 @@ std::vector<std::string> split(std::string_view text, char separator) {
   }
 }
 
+// The patterns a description lists in parentheses, as a desktop's dialog
+// writes them: "(*.wav;*.mp1;)" becomes "(*.wav *.mp1)", without the empty
+// pattern after the last ";".
+std::string tidyDescription(const std::string& description) {
+  const std::size_t open = description.rfind('(');
+  const std::size_t close = description.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return description;
+  std::string patterns;
+  for (const std::string& pattern :
+       split(std::string_view(description).substr(open + 1, close - open - 1), ';')) {
+    if (pattern.empty()) continue;
+    if (!patterns.empty()) patterns += ' ';
+    patterns += pattern;
+  }
+  return description.substr(0, open + 1) + patterns + description.substr(close);
+}
+
 }  // namespace
 
 std::vector<FileFilter> parseDialogFilter(std::string_view filter) {
   const std::vector<std::string> fields = split(filter, '|');
   std::vector<FileFilter> entries;
   for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-    FileFilter entry{fields[i], {}};
+    FileFilter entry{tidyDescription(fields[i]), {}};
     for (std::string& pattern : split(fields[i + 1], ';')) {
       if (!pattern.empty()) entry.patterns.push_back(std::move(pattern));
     }

@@ -9,8 +9,9 @@
 namespace tonvale::desktop {
 
 // The filter text the program hands the open dialog, "description|patterns|"
-// with patterns separated by ";", read as filter entries. A description
-// without its patterns is dropped.
+// with patterns separated by ";", read as filter entries. A pattern list in
+// the description's parentheses is shown with blanks between the patterns.
+// A description without its patterns is dropped.
 [[nodiscard]] std::vector<FileFilter> parseDialogFilter(std::string_view filter);
 
 // The dialog's selection as the program expects it back: empty for none, the

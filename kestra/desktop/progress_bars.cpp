@@ -9,7 +9,7 @@ constexpr qreal barLayer = 1000;
 std::unique_ptr<HostProgressBar> makeBar(MovieWindow& window, QRectF place, const char* name) {
   // Owned here alone: an item with a QObject parent would be freed twice.
   auto bar = std::make_unique<HostProgressBar>();
-  bar->setParentItem(window.window().contentItem());
+  bar->setParentItem(&window.stage());
   bar->setObjectName(QString::fromLatin1(name));
   bar->setPosition(place.topLeft());
   bar->setSize(place.size());

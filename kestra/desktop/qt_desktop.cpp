@@ -94,7 +94,15 @@ bool QtDesktop::openDocument(const std::string& path) {
   if (!documentWindow_) {
     documentWindow_ = std::make_unique<QTextBrowser>();
     documentWindow_->setOpenExternalLinks(true);
-    documentWindow_->resize(640, 560);
+    // As large as it reads well, and never larger than the screen's free
+    // area, whatever the scale factor.
+    QSize size(640, 560);
+    if (const QScreen* screen = window_.window().screen()) {
+      const QRect area = screen->availableGeometry();
+      size = size.boundedTo(area.size() * 9 / 10);
+      documentWindow_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    documentWindow_->resize(size);
   }
   documentWindow_->setWindowTitle(QString::fromUtf8(programTitle) + QStringLiteral(" \u2013 Help"));
   documentWindow_->setSource(QUrl::fromLocalFile(file));

@@ -61,12 +61,17 @@ bool WindowInputFilter::eventFilter(QObject* watched, QEvent* event) {
       auto* drag = static_cast<QDropEvent*>(event);
       if (drag->mimeData() != nullptr && drag->mimeData()->hasUrls()) {
         drag->acceptProposedAction();
+        hover(true);
         return true;
       }
       break;
     }
+    case QEvent::DragLeave:
+      hover(false);
+      break;
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
+      hover(false);
       const std::vector<std::string> paths = localFiles(drop->mimeData());
       if (!paths.empty()) {
         drop->acceptProposedAction();
@@ -79,6 +84,12 @@ bool WindowInputFilter::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void WindowInputFilter::hover(bool hovering) {
+  if (hovering == hovering_) return;
+  hovering_ = hovering;
+  if (onHover_) onHover_(hovering);
 }
 
 }  // namespace tonvale::desktop

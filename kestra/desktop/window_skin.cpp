@@ -46,14 +46,19 @@ WindowSkin::~WindowSkin() = default;
 void WindowSkin::apply(const SkinPart& part) {
   const QRect shape(part.left, part.top, part.width, part.height);
   QQuickWindow& window = window_.window();
-  window.setMask(roundedRegion(shape, part.cornerRadius));
+  // The mask is in the window's pixels, the part in the stage's.
+  const qreal scale = window_.stageScale();
+  const auto scaled = [scale](int value) { return qRound(value * scale); };
+  window.setMask(roundedRegion(
+      QRect(scaled(part.left), scaled(part.top), scaled(part.width), scaled(part.height)),
+      scaled(part.cornerRadius)));
   window.setColor(QColor(QString::fromStdString(part.background)));
   frame_.reset();
   if (part.frameWidth > 0) {
     frame_ = std::make_unique<SkinFrame>(QColor(QString::fromStdString(part.frameColor)),
                                          part.frameWidth, part.cornerRadius);
     frame_->setObjectName(QStringLiteral("skinFrame"));
-    frame_->setParentItem(window.contentItem());
+    frame_->setParentItem(&window_.stage());
     frame_->setPosition(shape.topLeft());
     frame_->setSize(shape.size());
     frame_->setZ(900);  // above the movie, below the progress bars

@@ -36,9 +36,11 @@ std::string detailOf(const FileOutcome& outcome) {
     case OutcomeKind::none:
       return {};
     case OutcomeKind::converted:
-      return "Converted to " + outcome.output;
+      return "Converted to " + outcome.output +
+             (outcome.written.empty() ? std::string() : ": " + outcome.written);
     case OutcomeKind::failed:
     case OutcomeKind::missing:
+    case OutcomeKind::clash:
       return outcome.error;
     case OutcomeKind::kept:
       return outcome.output + " already exists and was kept; nothing was written";
@@ -75,19 +77,26 @@ std::string outcomeSummaryText(const FileList& list) {
   OutcomeCounts counts;
   for (std::size_t position = 1; position <= list.count(); ++position)
     counts.add(list.outcome(position).kind);
-  const std::array<std::pair<std::size_t, OutcomeKind>, 6> parts{{
-      {counts.converted, OutcomeKind::converted},
-      {counts.failed, OutcomeKind::failed},
-      {counts.kept, OutcomeKind::kept},
-      {counts.missing, OutcomeKind::missing},
-      {counts.cancelled, OutcomeKind::cancelled},
-      {counts.notReached, OutcomeKind::notReached},
+  return outcomeSummaryText(counts);
+}
+
+std::string outcomeSummaryText(const OutcomeCounts& counts) {
+  // A clash is no word of its own in a sentence: the count says what
+  // happened to those files.
+  const std::array<std::pair<std::size_t, std::string_view>, 7> parts{{
+      {counts.converted, outcomeKindText(OutcomeKind::converted)},
+      {counts.failed, outcomeKindText(OutcomeKind::failed)},
+      {counts.clash, "not written (name clash)"},
+      {counts.kept, outcomeKindText(OutcomeKind::kept)},
+      {counts.missing, outcomeKindText(OutcomeKind::missing)},
+      {counts.cancelled, outcomeKindText(OutcomeKind::cancelled)},
+      {counts.notReached, outcomeKindText(OutcomeKind::notReached)},
   }};
   std::string summary;
-  for (const auto& [count, kind] : parts) {
+  for (const auto& [count, word] : parts) {
     if (count == 0) continue;
     if (!summary.empty()) summary += ", ";
-    summary += std::to_string(count) + " " + std::string(outcomeKindText(kind));
+    summary += std::to_string(count) + " " + std::string(word);
   }
   return summary;
 }

@@ -11,16 +11,19 @@ namespace tonvale {
 // list order and joined by "|" like the list itself, so that the n-th entry
 // belongs to the n-th file:
 // - the kinds ("converted", "failed", "kept", "missing", "cancelled",
-//   "not reached"; empty for a file that was in no batch yet);
-// - a sentence for each, the message the user was shown for a failed or
-//   missing file (line breaks as "\n", a "|" inside as a broken bar).
+//   "not reached", "clash"; empty for a file that was in no batch yet);
+// - a sentence for each: what a converted file's output is, the message the
+//   user was shown for a failed or missing file, why a clash was not written
+//   (line breaks as "\n", a "|" inside as a broken bar).
 [[nodiscard]] std::string outcomeKindsText(const FileList& list);
 [[nodiscard]] std::string outcomeDetailsText(const FileList& list);
 
-// What the outcomes add up to: "5 converted, 2 failed, 1 kept", the kinds in
-// the order above, those with no file left out; empty when no file has an
-// outcome.
+// What the outcomes add up to: "5 converted, 2 failed, 1 not written (name
+// clash), 1 kept", in the order converted, failed, clash, kept, missing,
+// cancelled, not reached, those with no file left out; empty when no file has
+// an outcome.
 [[nodiscard]] std::string outcomeSummaryText(const FileList& list);
+[[nodiscard]] std::string outcomeSummaryText(const OutcomeCounts& counts);
 
 // Sends the three texts above to the movie.
 void sendOutcomes(const FileList& list, Player& movie);

@@ -46,17 +46,27 @@ ComboBox {
         }
         background: Rectangle { color: highlighted ? Theme.surfaceHover : Theme.surfaceRaised }
     }
+    // Below the box when the list fits there, else moved up by the window's
+    // edge (the margins); the list opens at its first entry, every entry
+    // shown when the window is tall enough.
     popup: Popup {
         y: control.height + 2
         width: control.width
-        implicitHeight: Math.min(contentItem.implicitHeight + 2, 240)
+        margins: 6
+        implicitHeight: contentItem.implicitHeight + 2
         padding: 1
         contentItem: ListView {
+            id: entries
+            objectName: "choiceList"
             clip: true
             implicitHeight: contentHeight
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
-            ScrollBar.vertical: ScrollBar {}
+            highlightRangeMode: ListView.NoHighlightRange
+            ScrollBar.vertical: ScrollBar {
+                policy: entries.contentHeight > entries.height ? ScrollBar.AlwaysOn
+                                                               : ScrollBar.AlwaysOff
+            }
         }
         background: Rectangle { color: Theme.surfaceRaised; border.color: Theme.border; radius: 6 }
     }

@@ -83,10 +83,12 @@ Item {
     onListUpdateChanged: {
         if (listUpdate === "") return
         showList(fileString)
+        endReport()
         Qt.callLater(function() { vars["_root.mainData.newListUpdate"] = "" })
     }
     onClearListChanged: {
         if (clearList !== "true") return
+        endReport()
         files.clear()
         fileList.select(-1)
         vars["_root.mainData.newListUpdate"] = ""
@@ -106,6 +108,17 @@ Item {
         if (complete !== "1") return
         converting = false
         done = true
+        // The keys go to the card: Enter or Esc closes it, and nothing behind
+        // it starts by accident.
+        progressCard.takeFocus()
+    }
+    // The report belongs to the batch it tells of: a list sent anew (a clear,
+    // files added or handed over, the OK) ends it.
+    function endReport() {
+        if (converting || !done) return
+        done = false
+        vars["_root.conversionComplete"] = ""
+        fileList.takeFocus()
     }
     Component.onCompleted: {
         if (listUpdate !== "") showList(fileString)
@@ -137,6 +150,7 @@ Item {
     function acknowledge() {
         done = false
         vars["_root.conversionComplete"] = ""
+        fileList.takeFocus()
         player.fscommand("userpressok", "")
     }
     function openOptions(tab) {
@@ -165,12 +179,25 @@ Item {
     }
     readonly property bool optionsOpen: optionsLoader.item !== null && optionsLoader.item.visible
     readonly property bool aboutOpen: aboutLoader.item !== null && aboutLoader.item.visible
+    // An open sheet is the only thing that takes keys: what lies behind it is
+    // out of reach of Tab, Space and Enter alike.
+    readonly property bool sheetOpen: optionsOpen || aboutOpen
+    // Files dragged over the window (the program says so while they hover).
+    readonly property bool dropHover: text("_root.mainData.dropTarget") === "true"
 
-    Shortcut { sequence: "Ctrl+O"; onActivated: root.addFiles() }
-    Shortcut { sequences: [StandardKey.Delete]; onActivated: root.removeSelected() }
-    Shortcut { sequence: "Ctrl+Return"; onActivated: root.done ? root.acknowledge() : root.start() }
+    Shortcut { sequence: "Ctrl+O"; enabled: !root.sheetOpen; onActivated: root.addFiles() }
+    Shortcut {
+        sequences: [StandardKey.Delete]
+        enabled: !root.sheetOpen
+        onActivated: root.removeSelected()
+    }
+    Shortcut {
+        sequence: "Ctrl+Return"
+        enabled: !root.sheetOpen
+        onActivated: root.done ? root.acknowledge() : root.start()
+    }
     Shortcut { sequence: "F1"; onActivated: player.fscommand("help", "") }
-    Shortcut { sequence: "Ctrl+,"; onActivated: root.openOptions(0) }
+    Shortcut { sequence: "Ctrl+,"; enabled: !root.sheetOpen; onActivated: root.openOptions(0) }
     Shortcut {
         sequence: "Esc"
         onActivated: {
@@ -200,7 +227,15 @@ Item {
         TitleBar {
             id: titleBar
             width: parent.width
+            tabStops: !root.sheetOpen
         }
+
+        // Everything a sheet covers. Disabled while one is open, so that no
+        // key reaches it; the progress card keeps the keys while it reports.
+        Item {
+            id: mainArea
+            anchors.fill: parent
+            enabled: !root.sheetOpen
 
         Row {
             id: toolbar
@@ -225,6 +260,15 @@ Item {
                 text: "Clear"
                 enabled: !root.converting && files.count > 0
                 onClicked: root.removeAll()
+            }
+            Text {
+                objectName: "fileCountText"
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 6
+                visible: files.count > 0
+                text: files.count === 1 ? "1 file" : files.count + " files"
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontNormal
             }
         }
         Row {
@@ -281,6 +325,7 @@ Item {
             height: 420 - y
             model: files
             busy: root.converting
+            dropHover: root.dropHover
         }
 
         // A note over the foot of the list: a drop is no moment for a box
@@ -342,6 +387,7 @@ Item {
             danger: root.converting
             enabled: root.converting || files.count > 0
             onClicked: root.converting ? root.cancel() : root.start()
+        }
         }
 
         // The sheets are made the first time they open: the window comes up

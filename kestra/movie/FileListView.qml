@@ -10,6 +10,8 @@ Rectangle {
     property alias currentIndex: list.currentIndex
     property alias count: list.count
     property bool busy: false
+    // Files hover over the window: a drop adds them to this list.
+    property bool dropHover: false
     signal addRequested()
 
     color: Theme.surface
@@ -37,7 +39,11 @@ Rectangle {
         currentIndex: -1
         onCurrentIndexChanged: if (currentIndex >= 0) vars["_root.currItem"] = String(currentIndex)
         Keys.onDeletePressed: if (!panel.busy && count > 0) player.fscommand("removefile", "")
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Always drawn once the rows pass the view, not only while scrolling.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "fileScrollBar"
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         delegate: Rectangle {
             id: row
@@ -55,8 +61,10 @@ Rectangle {
                                                : status === "kept" ? Theme.warning
                                                : Theme.textMuted
             readonly property bool showsDetail: detail !== "" && ListView.isCurrentItem
-            width: ListView.view.width - 10
-            height: 42
+            width: ListView.view.width - 14
+            // A selected row's sentence is shown whole, over as many lines
+            // as it needs.
+            height: Math.max(42, rowText.implicitHeight + 12)
             radius: 6
             objectName: "fileRow" + index
             color: ListView.isCurrentItem ? Theme.surfaceHover
@@ -88,6 +96,7 @@ Rectangle {
                 }
             }
             Column {
+                id: rowText
                 anchors.left: badge.right
                 anchors.leftMargin: 10
                 anchors.right: target.left
@@ -106,7 +115,8 @@ Rectangle {
                     text: row.showsDetail ? row.detail.replace(/\n\s*/g, " ") : row.folder
                     color: row.showsDetail ? row.statusColor : Theme.textMuted
                     font.pixelSize: Theme.fontSmall - 1
-                    elide: row.showsDetail ? Text.ElideRight : Text.ElideLeft
+                    wrapMode: row.showsDetail ? Text.Wrap : Text.NoWrap
+                    elide: row.showsDetail ? Text.ElideNone : Text.ElideLeft
                 }
             }
             Text {
@@ -172,6 +182,24 @@ Rectangle {
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontSmall
             }
+        }
+    }
+
+    // Where a drop lands, while files hover over the window.
+    Rectangle {
+        objectName: "dropHint"
+        visible: panel.dropHover
+        anchors.fill: parent
+        radius: Theme.radius
+        color: "#cc0f172a"
+        border.color: Theme.accent
+        border.width: 3
+        Text {
+            anchors.centerIn: parent
+            text: "\u2193  Drop to add to the list"
+            color: Theme.accent
+            font.pixelSize: Theme.fontLarge
+            font.bold: true
         }
     }
 }

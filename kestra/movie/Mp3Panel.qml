@@ -9,7 +9,7 @@ import "mp3_tables.js" as Tables
 // moves, and "mp3optionupdated" whenever a value is settled.
 Column {
     id: panel
-    spacing: 10
+    spacing: 8
 
     function number(name, fallback) {
         var value = parseInt(vars[name])
@@ -17,6 +17,9 @@ Column {
     }
     readonly property int preset: number("_root.mp3Preset", 0)
     readonly property bool custom: Tables.presetIndex(preset) === 0
+    // The chosen preset's own values, which the greyed fields show: its bit
+    // rate, the source's sampling rate, joint stereo.
+    readonly property var presetEntry: custom ? null : Tables.presets[Tables.presetIndex(preset) - 1]
     readonly property int bitrateIndex: Math.max(0, Math.min(14, number("_root.mp3CurrentBitrate", 9)))
     readonly property string bitrateShown: {
         var counter = vars["_root.mainData.mp3Setting.noneOption.bitrate.currCounter"]
@@ -51,25 +54,26 @@ Column {
             }
         }
     }
+    // The program's line, whole: it wraps rather than lose its end.
     Rectangle {
         width: panel.width
-        height: 30
+        height: presetText.implicitHeight + 12
         radius: 6
         color: Theme.background
         border.color: Theme.border
         Text {
+            id: presetText
             objectName: "presetText"
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            verticalAlignment: Text.AlignVCenter
+            x: 10
+            y: 6
+            width: parent.width - 20
             text: {
                 var shown = vars["_root.mp3PresetText"]
                 return "Encoder: " + (shown === undefined || shown === "" ? "\u2014" : String(shown))
             }
             color: Theme.textMuted
             font.pixelSize: Theme.fontSmall
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
     OptionRow {
@@ -98,10 +102,10 @@ Column {
             Text {
                 id: bitrateLabel
                 objectName: "bitrateText"
-                width: 78
+                width: panel.custom ? 78 : 120
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight
-                text: panel.bitrateShown + " kbit/s"
+                text: panel.custom ? panel.bitrateShown + " kbit/s" : panel.presetEntry.bitrate
                 color: panel.custom ? Theme.text : Theme.textMuted
                 font.pixelSize: Theme.fontNormal
                 font.bold: true
@@ -116,6 +120,7 @@ Column {
             enabled: panel.custom
             model: Tables.samplingHz.map(function(hz, i) { return Tables.samplingText(i) })
             currentIndex: Math.max(0, Math.min(8, panel.number("_root.mp3Sampling", 7)))
+            displayText: panel.custom ? currentText : "The source's rate"
             onActivated: function(index) {
                 vars["_root.mp3Sampling"] = String(index)
                 panel.apply()
@@ -131,6 +136,7 @@ Column {
             textRole: "name"
             model: Tables.channelModes
             currentIndex: Tables.channelModeIndex(panel.number("_root.mp3ChannelMode", 100))
+            displayText: panel.custom ? currentText : "Joint stereo"
             onActivated: function(index) {
                 vars["_root.mp3ChannelMode"] = String(Tables.channelModes[index].value)
                 panel.apply()
@@ -139,7 +145,8 @@ Column {
     }
     OptionRow {
         label: "Encoder quality"
-        hint: "0 is the best and slowest, 9 the fastest."
+        // A preset chooses the encoder's algorithms itself.
+        hint: panel.custom ? "0 is the best and slowest, 9 the fastest." : "Set by the preset."
         Row {
             width: parent.width
             spacing: 10
@@ -151,6 +158,7 @@ Column {
                 to: 9
                 stepSize: 1
                 snapMode: Slider.SnapAlways
+                enabled: panel.custom
                 value: Math.max(0, Math.min(9, panel.number("_root.mp3EncoderQuality", 3)))
                 onMoved: vars["_root.mp3EncoderQuality"] = String(Math.round(value))
                 onPressedChanged: if (!pressed) panel.apply()
@@ -162,7 +170,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight
                 text: String(Math.round(qualitySlider.value))
-                color: Theme.text
+                color: panel.custom ? Theme.text : Theme.textMuted
                 font.pixelSize: Theme.fontNormal
                 font.bold: true
             }

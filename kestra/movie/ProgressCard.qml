@@ -12,10 +12,14 @@ Rectangle {
     property real overallPercent: 0
     property int fileCount: 0
     property string currentName: ""
-    // "5 converted, 2 failed, 1 kept", as the program counts the batch.
+    // "5 converted, 2 failed, 1 kept", as the program counts the batch. The
+    // card tells only this: a batch that has no summary converted nothing.
     property string summary: ""
-    readonly property bool allConverted: summary === "" || /^[0-9]+ converted$/.test(summary)
+    readonly property bool allConverted: /^[0-9]+ converted$/.test(summary)
     signal acknowledged()
+
+    // The report holds the keys while it shows: Tab stays on its button.
+    function takeFocus() { okButton.forceActiveFocus() }
 
     color: Theme.surface
     radius: Theme.radius
@@ -118,7 +122,8 @@ Rectangle {
             spacing: 4
             Text {
                 objectName: "doneHeading"
-                text: card.allConverted ? "All done" : "Done, not every file converted"
+                text: card.allConverted ? "All done"
+                      : card.summary === "" ? "Done" : "Done, not every file converted"
                 color: Theme.text
                 font.pixelSize: Theme.fontTitle
                 font.bold: true
@@ -127,8 +132,7 @@ Rectangle {
                 objectName: "doneSummary"
                 width: card.width - 200
                 elide: Text.ElideRight
-                text: card.summary !== "" ? card.summary + "."
-                      : card.fileCount === 1 ? "1 file converted." : card.fileCount + " files converted."
+                text: card.summary !== "" ? card.summary + "." : "No file was converted."
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontNormal
             }
@@ -143,6 +147,8 @@ Rectangle {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             onClicked: card.acknowledged()
+            Keys.onTabPressed: function(event) { event.accepted = true }
+            Keys.onBacktabPressed: function(event) { event.accepted = true }
         }
     }
 }

@@ -8,6 +8,8 @@ Rectangle {
     id: bar
     height: 44
     color: Theme.surface
+    // Whether Tab reaches the two buttons; not while a sheet holds the keys.
+    property bool tabStops: true
 
     MouseArea {
         objectName: "dragArea"
@@ -51,6 +53,7 @@ Rectangle {
             objectName: "minimiseButton"
             glyph: "\u2013"
             Accessible.name: "Minimise"
+            focusPolicy: bar.tabStops ? Qt.StrongFocus : Qt.NoFocus
             onClicked: player.fscommand("mini", "")
         }
         WindowButton {
@@ -58,6 +61,7 @@ Rectangle {
             glyph: "\u2715"
             closing: true
             Accessible.name: "Quit"
+            focusPolicy: bar.tabStops ? Qt.StrongFocus : Qt.NoFocus
             onClicked: player.fscommand("quit", "")
         }
     }

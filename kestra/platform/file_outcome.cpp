@@ -18,6 +18,8 @@ std::string_view outcomeKindText(OutcomeKind kind) {
       return "cancelled";
     case OutcomeKind::notReached:
       return "not reached";
+    case OutcomeKind::clash:
+      return "clash";
   }
   return "";
 }
@@ -43,6 +45,9 @@ void OutcomeCounts::add(OutcomeKind kind) {
       break;
     case OutcomeKind::notReached:
       ++notReached;
+      break;
+    case OutcomeKind::clash:
+      ++clash;
       break;
   }
 }

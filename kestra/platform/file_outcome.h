@@ -7,21 +7,26 @@
 namespace tonvale {
 
 // How the last batch ended for one file of the list. `none`: the file was not
-// part of a batch yet (it was added after the last one).
-enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notReached };
+// part of a batch yet (it was added after the last one). `clash`: its output
+// would have replaced a file of the list or another file's output of the
+// same batch, so nothing was written (no question was asked).
+enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notReached, clash };
 
 // The outcome of one list item in the last batch. `error` is the message the
-// user was shown for a failed or missing file, empty otherwise.
+// user was shown for a failed or missing file, or why a clash was not
+// written; empty otherwise. `written` says what a converted file's output is
+// ("160 kbit/s CBR, 22,050 Hz, mono").
 struct FileOutcome {
   OutcomeKind kind = OutcomeKind::none;
   std::string source;
   std::string output;
   std::string error;
+  std::string written{};  // {}: a brace list may end before it
 };
 
 // The kind as one word or two, as a movie and a terminal name it:
-// "converted", "failed", "kept", "missing", "cancelled", "not reached"; empty
-// for none.
+// "converted", "failed", "kept", "missing", "cancelled", "not reached",
+// "clash"; empty for none.
 [[nodiscard]] std::string_view outcomeKindText(OutcomeKind kind);
 
 // How many files of a batch ended in each way.
@@ -32,10 +37,11 @@ struct OutcomeCounts {
   std::size_t missing = 0;
   std::size_t cancelled = 0;
   std::size_t notReached = 0;
+  std::size_t clash = 0;
 
   void add(OutcomeKind kind);
   [[nodiscard]] std::size_t unconverted() const {
-    return failed + kept + missing + cancelled + notReached;
+    return failed + kept + missing + cancelled + notReached + clash;
   }
 };
 

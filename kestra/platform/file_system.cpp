@@ -36,4 +36,11 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uintmax_t>(info.st_dev),
+                      static_cast<std::uintmax_t>(info.st_ino)};
+}
+
 }  // namespace tonvale::file_system

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +25,15 @@ inline constexpr char separator = '/';
 
 // True when a regular file (or a link to one) exists at the path.
 [[nodiscard]] bool fileExists(const std::string& path);
+
+// Which file a path names, the same for every name of one file: another
+// spelling, a link, or a letter case that the folder does not tell apart.
+struct FileIdentity {
+  std::uintmax_t device = 0;
+  std::uintmax_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// Nothing when no file (of any kind) is there.
+[[nodiscard]] std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 }  // namespace tonvale::file_system

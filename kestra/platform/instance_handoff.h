@@ -14,7 +14,8 @@ class InstanceHandoff {
   enum class Outcome {
     firstCopy,     // no other copy runs; this one is now the running copy
     handedOver,    // the running copy took the files
-    notAnswering,  // a copy runs but did not take the files in time
+    notAnswering,  // a copy runs but did not answer in time; it does not add the files
+    unconfirmed,   // the files were given to the running copy, which did not confirm
   };
   using Receiver = std::function<void(const std::vector<std::string>& paths)>;
 

@@ -27,6 +27,9 @@ inline constexpr const char* bitrateCounter =
 inline constexpr const char* test = "_root.test";
 inline constexpr const char* mainOutPath = "_root.mainOutPath";
 inline constexpr const char* browseText = "_root.browseText";
+// "true" while files dragged from outside hover over the window, where a
+// drop adds them to the list; empty otherwise. The host sets it.
+inline constexpr const char* dropTarget = "_root.mainData.dropTarget";
 
 // Both ways: pushed at load, read back when the movie's panels change them.
 inline constexpr const char* wavAsOriginal = "_root.wavAsOriginal";

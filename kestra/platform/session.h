@@ -14,6 +14,12 @@ class Session {
   // Handles every event pending for the user interface once, then returns.
   virtual void yield() = 0;
 
+  // The same, while the converter waits a few milliseconds for a worker (an
+  // encoder that has not caught up): a host that tells the two apart may, a
+  // test's scripted desktop counts them apart from the yields at the
+  // converter's fixed points.
+  virtual void yieldWhileWaiting() { yield(); }
+
   [[nodiscard]] virtual bool anotherCopyRunning() = 0;
   // The folder of the program file, without a trailing separator.
   [[nodiscard]] virtual std::string programFolder() = 0;

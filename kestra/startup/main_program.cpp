@@ -87,6 +87,12 @@ void MainProgram::handOverToRunningCopy(const std::vector<std::string>& paths) {
             pathLines(paths) +
             "\n\nWait until it answers again, or close it, then open the files once more.",
         MessageButtons::ok, MessageIcon::warning, programTitle);
+  } else if (outcome == InstanceHandoff::Outcome::unconfirmed) {
+    desktop_.dialogs.messageBox(
+        "These files were handed to the open Tonvale Converter, but it did not confirm that it "
+        "added them to its list:" +
+            pathLines(paths) + "\n\nLook at its list before you open them once more.",
+        MessageButtons::ok, MessageIcon::warning, programTitle);
   }
   desktop_.session.endProcess();
 }

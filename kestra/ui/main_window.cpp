@@ -42,7 +42,7 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
       options_(settings, encoderSettings, audio_, movie, desktop.dialogs),
       outcomeView_(list_, movie),
       progressView_(movie, desktop.window),
-      driver_(list_, listPanel_, batch_, movie, desktop,
+      driver_(list_, listPanel_, batch_, movie, desktop, settings,
               [this](const OutputFormat& format, const std::string& path) {
                 return runJob(format, path);
               }),

@@ -19,6 +19,10 @@ Mp3EncoderSettings preset(int number) {
   return settings;
 }
 
+constexpr const char* insaneForAnySource =
+    "Preset Insane: 320 kbit/s CBR (160 kbit/s below 32,000 Hz, 64 kbit/s below 16,000 Hz), the "
+    "source's sampling rate, joint stereo (mono sources stay mono)";
+
 struct DescriptionCase {
   const char* name;
   Mp3EncoderSettings settings;
@@ -37,36 +41,42 @@ INSTANTIATE_TEST_SUITE_P(
     AfterLamesAdjustments, SettingsDescription,
     ::testing::Values(
         DescriptionCase{"Plain", testing::customMp3Settings(44100, 128, 2),
-                        "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
+                        "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo (mono sources "
+                        "stay mono)"},
         DescriptionCase{
             "LowRateCapsTheBitRate", testing::customMp3Settings(8000, 112, 2),
             "MPEG-2.5 Layer III, 64 kbit/s CBR (112 kbit/s is not possible at 8000 Hz), "
-            "8000 Hz, joint stereo"},
+            "8000 Hz, joint stereo (mono sources stay mono)"},
         DescriptionCase{
             "Mpeg2CapsAt160", testing::customMp3Settings(22050, 320, 2),
             "MPEG-2 Layer III, 160 kbit/s CBR (320 kbit/s is not possible at 22050 Hz), "
-            "22050 Hz, joint stereo"},
+            "22050 Hz, joint stereo (mono sources stay mono)"},
         DescriptionCase{"Mono", testing::customMp3Settings(44100, 96, 1, 0),
                         "MPEG-1 Layer III, 96 kbit/s CBR, 44100 Hz, mono"},
         DescriptionCase{"Stereo", testing::customMp3Settings(48000, 192, 2, 1),
-                        "MPEG-1 Layer III, 192 kbit/s CBR, 48000 Hz, stereo"},
+                        "MPEG-1 Layer III, 192 kbit/s CBR, 48000 Hz, stereo (mono sources stay "
+                        "mono)"},
         DescriptionCase{"DualChannel", testing::customMp3Settings(32000, 256, 2, 3),
-                        "MPEG-1 Layer III, 256 kbit/s CBR, 32000 Hz, dual channel"},
+                        "MPEG-1 Layer III, 256 kbit/s CBR, 32000 Hz, dual channel (mono sources "
+                        "stay mono)"},
         DescriptionCase{"SourceRateMeans44100", testing::customMp3Settings(0, 100, 2),
                         "MPEG-1 Layer III, 96 kbit/s CBR (100 kbit/s is not possible at 44100 Hz), "
-                        "44100 Hz, joint stereo"},
+                        "44100 Hz, joint stereo (mono sources stay mono)"},
+        // A preset keeps each source's sampling rate, and what that allows.
         DescriptionCase{"VbrPreset", preset(7),
-                        "Preset V2: MPEG-1 Layer III, VBR quality V2, 44100 Hz, joint stereo"},
+                        "Preset V2: VBR quality V2, the source's sampling rate, joint stereo "
+                        "(mono sources stay mono)"},
         DescriptionCase{"NamedVbrPreset", preset(3),
-                        "Preset Extreme: MPEG-1 Layer III, VBR quality V0, 44100 Hz, joint stereo"},
-        DescriptionCase{"Insane", preset(4),
-                        "Preset Insane: MPEG-1 Layer III, 320 kbit/s CBR, 44100 Hz, joint stereo"},
+                        "Preset Extreme: VBR quality V0, the source's sampling rate, joint stereo "
+                        "(mono sources stay mono)"},
+        DescriptionCase{"Insane", preset(4), insaneForAnySource},
         DescriptionCase{"Abr", preset(16),
-                        "Preset ABR 192: MPEG-1 Layer III, ABR, average 192 kbit/s, 44100 Hz, "
-                        "joint stereo"},
+                        "Preset ABR 192: ABR, average 192 kbit/s (160 kbit/s below 32,000 Hz, "
+                        "64 kbit/s below 16,000 Hz), the source's sampling rate, joint stereo "
+                        "(mono sources stay mono)"},
         DescriptionCase{"UnknownPreset", preset(999),
                         "Preset 999 is unknown, the custom settings apply: MPEG-1 Layer III, "
-                        "128 kbit/s CBR, 44100 Hz, joint stereo"}),
+                        "128 kbit/s CBR, 44100 Hz, joint stereo (mono sources stay mono)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsDescriptionSource, APresetIgnoresTheCustomFrequencyLeftInTheSettings) {
@@ -74,8 +84,7 @@ TEST(SettingsDescriptionSource, APresetIgnoresTheCustomFrequencyLeftInTheSetting
   settings.setPreset(4);
   AudioFile writer;
   writer.attachEncoderSettings(settings);
-  EXPECT_EQ(writer.settingsDescription(),
-            "Preset Insane: MPEG-1 Layer III, 320 kbit/s CBR, 44100 Hz, joint stereo");
+  EXPECT_EQ(writer.settingsDescription(), insaneForAnySource);
 }
 
 TEST(SettingsDescriptionSource, FollowsTheOutputStreamOnceItIsSet) {
@@ -91,7 +100,36 @@ TEST(SettingsDescriptionSource, FollowsTheMp3ParametersWithoutAttachedSettings) 
   AudioFile writer;
   writer.setMp3Parameters(44100, 128, 2);
   EXPECT_EQ(writer.settingsDescription(),
-            "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo");
+            "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo (mono sources stay mono)");
+}
+
+// What the line of a constant-rate preset says of low-rate sources, against
+// the frames such sources get.
+TEST(SettingsDescriptionSource, APresetsLineTellsTheBitRateOfLowRateSourcesTruly) {
+  const struct {
+    int rate;
+    int channels;
+    int kbps;
+    int mode;
+  } sources[] = {{48000, 2, 320, MPG123_M_JOINT},
+                 {22050, 2, 160, MPG123_M_JOINT},
+                 {11025, 1, 64, MPG123_M_MONO}};
+  testing::TemporaryFolder folder;
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.rate);
+    const std::string path = folder.file("insane.mp3");
+    AudioFile writer;
+    writer.attachEncoderSettings(preset(4));
+    writer.createForWriting(path);
+    writer.setOutputStream(source.rate, source.channels);
+    writer.writeBlock(testing::musicLikeSamples(source.rate, source.channels, source.rate));
+    writer.commit();
+    const auto frames = testing::readMpegFrames(path);
+    ASSERT_GT(frames.size(), 2u);
+    EXPECT_EQ(frames.back().rate, source.rate);
+    EXPECT_EQ(frames.back().bitrate, source.kbps);
+    EXPECT_EQ(frames.back().mode, source.mode);
+  }
 }
 
 // Every entry of the table, checked by what the frames it writes say.

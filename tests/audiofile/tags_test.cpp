@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audiofile/audio_file.h"
 #include "tests/support/audio_fixtures.h"
@@ -62,6 +64,51 @@ TEST(Tags, WavInfoTextComesBackAsWritten) {
   const std::string bytes = testing::readFileBytes(path);
   for (const char* chunk : {"INAM", "IART", "IPRD", "ICRD", "ITRK", "IGNR", "ICMT"})
     EXPECT_NE(bytes.find(chunk), std::string::npos) << chunk;
+}
+
+// A WAV file as ffmpeg lays it out: "fmt ", a LIST/INFO chunk and the data,
+// or the list after the data as other programs put it.
+std::string chunk(const std::string& id, const std::string& body) {
+  std::string bytes = id;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((body.size() >> (8 * i)) & 0xFF);
+  bytes += body;
+  if (body.size() % 2 != 0) bytes += '\0';
+  return bytes;
+}
+
+std::string wavWithInfo(const std::vector<std::pair<std::string, std::string>>& info,
+                        bool listAfterData) {
+  const std::string format("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00",
+                           16);  // PCM, mono, 8000 Hz, 16 bits
+  std::string list = "INFO";
+  for (const auto& [id, text] : info) list += chunk(id, text + '\0');
+  const std::string data = chunk("data", std::string(1600, '\0'));
+  const std::string body = chunk("fmt ", format) + (listAfterData ? data + chunk("LIST", list)
+                                                                  : chunk("LIST", list) + data);
+  return chunk("RIFF", "WAVE" + body);
+}
+
+TEST(Tags, AWavTrackNumberStoredAsIprtIsReadWhenItrkIsMissing) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> info;
+    bool listAfterData;
+    const char* track;
+  } cases[] = {
+      {"as ffmpeg writes it", {{"INAM", "Take"}, {"IPRT", "7"}}, false, "7"},
+      {"the list after the data", {{"INAM", "Take"}, {"IPRT", "12/14"}}, true, "12/14"},
+      {"ITRK wins over IPRT", {{"INAM", "Take"}, {"ITRK", "3"}, {"IPRT", "9"}}, false, "3"},
+      {"no track at all", {{"INAM", "Take"}}, false, ""},
+  };
+  TemporaryFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.file("take.wav");
+    testing::writeTextFile(path, wavWithInfo(c.info, c.listAfterData));
+    const TagSet tags = tagsOf(path);
+    EXPECT_EQ(tags.get(TagField::track), c.track);
+    EXPECT_EQ(tags.get(TagField::title), "Take");
+  }
 }
 
 TEST(Tags, Mp3CarriesId3v23FirstAndTheLameHeaderRightAfterIt) {

@@ -66,6 +66,7 @@ class BatchDriverTest : public ::testing::Test {
                      batch,
                      movie,
                      desktop,
+                     settings,
                      [this](const OutputFormat& format, const std::string& path) {
                        runs.emplace_back(path, std::string(format.extension));
                        if (onJobStart) onJobStart();

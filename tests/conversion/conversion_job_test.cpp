@@ -55,6 +55,26 @@ TEST(ConversionJob, ReportsRoundedProgressAfterEveryBlockAndYieldsFiveTimesBetwe
   EXPECT_EQ(testing::propertiesOf(bench.output), (testing::AudioProperties{eightBlocks, 1, 8000}));
 }
 
+// The encoder works on a thread of its own. While a block waits for it, the
+// event loop runs; a cancel there gives the output up at once, without
+// waiting for the encoder to catch up.
+TEST(ConversionJob, ACancelWhileABlockWaitsForTheEncoderGivesTheOutputUpAtOnce) {
+  JobBench bench;
+  const std::string source = bench.file("long.wav");
+  testing::writeToneWav(source, 44100, 2, 30 * 44100);
+  audio::Mp3EncoderSettings slowest = testing::customMp3Settings(44100, 128, 2);
+  slowest.setQuality(0);
+  bench.audioWrite.attachEncoderSettings(slowest);
+  bench.desktop.onWaitingYield = [&](int) { bench.batch.isIdle = true; };
+
+  EXPECT_EQ(encodeToMp3(source, bench.context).kind, OutcomeKind::cancelled);
+  EXPECT_GE(bench.desktop.waitingYields, 1);
+  ASSERT_FALSE(bench.progress.percents.empty());
+  EXPECT_LT(bench.progress.percents.back(), 100);
+  EXPECT_EQ(bench.batch.convertIndex, 2) << "a cancel leaves the position";
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"long.wav"}));
+}
+
 TEST(ConversionJob, MissingSourceIsReportedAndTheBatchGoesOn) {
   JobBench bench;
   const std::string source = bench.file("gone.wav");

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <fstream>
@@ -32,7 +33,8 @@ constexpr const char* supportedFilter =
 TEST(OpenDialogText, TheProgramsFilterBecomesOneEntryWithItsFivePatterns) {
   const std::vector<FileFilter> entries = parseDialogFilter(supportedFilter);
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].description, "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)");
+  // shown as a desktop's dialog writes a pattern list, without the ";)"
+  EXPECT_EQ(entries[0].description, "All Supported files (*.wav *.mp1 *.mp2 *.mp3 *.mpg)");
   EXPECT_EQ(entries[0].patterns,
             (std::vector<std::string>{"*.wav", "*.mp1", "*.mp2", "*.mp3", "*.mpg"}));
   EXPECT_EQ(parseDialogFilter("Text|*.txt|Audio|*.wav;*.mp3").size(), 2u);
@@ -78,6 +80,8 @@ TEST_F(DesktopTest, WithoutAnythingThatOpensWebPagesTheHelpShowsInTheProgramsOwn
       shown = browser;
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("Converting files")));
+  const QRect screen = window.window().screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(shown->geometry())) << "the help window is larger than the screen";
   EXPECT_FALSE(desktop.openDocument(folder.file("missing.html"))) << "a missing file is told";
 }
 
@@ -123,7 +127,7 @@ TEST_F(DesktopTest, TheTwoBarsSitAboveTheMovieAtTheirPlacesHiddenUntilShown) {
     EXPECT_EQ(bar.objectName(), b.name);
     EXPECT_EQ(QRectF(bar.position(), bar.size()), b.place);
     EXPECT_FALSE(bar.isVisible());
-    EXPECT_EQ(bar.parentItem(), window.window().contentItem());
+    EXPECT_EQ(bar.parentItem(), &window.stage());
     desktop.setProgressVisible(b.which, true);
     desktop.setProgressValue(b.which, 62.5f);
     EXPECT_TRUE(bar.isVisible());

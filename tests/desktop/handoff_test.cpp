@@ -225,6 +225,93 @@ TEST(Handoff, FilesHandedDuringABatchAreConvertedByIt) {
   EXPECT_TRUE(running.person.messages.empty());
 }
 
+// The window's event loop and its hand-off while one long file converts, at
+// the slowest encoder quality and at the default: a timer of 20 ms keeps
+// ticking, and a later start is answered at once. The bounds are far above
+// what the machine needs (the gaps measured are printed), so that only an
+// event loop that waits for the encoder fails them: that one stood still for
+// seconds at a time.
+TEST(Handoff, TheWindowKeepsAnsweringWhileALongFileConverts) {
+  TemporaryFolder music;
+  const std::string first = music.file("long tone.wav");
+  tonvale::testing::writeToneWav(first, 44100, 2, 60 * 44100);
+  for (const char* quality : {"0", "3"}) {
+    SCOPED_TRACE(std::string("quality ") + quality);
+    TemporaryFolder runtime;
+    const std::string later = music.file(std::string("later ") + quality + ".wav");
+    tonvale::testing::writeToneWav(later, 44100, 2, 4410);
+    RunningCopy running(runtime);
+    running.program.start({first});
+    running.program.player().setVariable("_root.mp3EncoderQuality", quality);
+    running.program.window().commands().fscommand(QStringLiteral("mp3optionupdated"));
+    tonvale::testing::MovieDriver movie(running.program.window().window(),
+                                        *running.program.window().movie());
+    running.person.answers.assign(4, MessageAnswer::yes);
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (sinceTick.isValid()) longestGap = std::max(longestGap, sinceTick.elapsed());
+      sinceTick.start();
+      ++ticks;
+    });
+    std::thread laterStart;
+    InstanceHandoff::Outcome handed = InstanceHandoff::Outcome::firstCopy;
+    qint64 answeredIn = -1;
+    QTimer handOverOnce;
+    handOverOnce.setSingleShot(true);
+    QObject::connect(&handOverOnce, &QTimer::timeout, [&] {
+      // A later start, while the batch runs; it gives up after a second.
+      laterStart = std::thread([&] {
+        InstanceLock lock(runtime.file("tonvale-kestra.lock"));
+        LocalSocketHandoff handoff(lock, runtime.file("tonvale-kestra.socket"), {},
+                                   std::chrono::milliseconds(1000));
+        QElapsedTimer timer;
+        timer.start();
+        handed = handoff.handOver({later});
+        answeredIn = timer.elapsed();
+      });
+    });
+    // The batch runs inside the click, its events inside the batch's yields.
+    ticker.start(20);
+    handOverOnce.start(500);
+    ASSERT_TRUE(movie.click("convertButton"));
+    ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }, 120000));
+    ticker.stop();
+    if (laterStart.joinable()) laterStart.join();
+
+    std::printf("quality %s: %d ticks, longest gap %lld ms, hand-off answered in %lld ms\n",
+                quality, ticks, static_cast<long long>(longestGap),
+                static_cast<long long>(answeredIn));
+    EXPECT_LT(longestGap, 250) << "the event loop stood still";
+    EXPECT_EQ(handed, InstanceHandoff::Outcome::handedOver);
+    EXPECT_EQ(running.listed(), (Paths{first, later}));
+    EXPECT_TRUE(std::filesystem::exists(music.file(std::string("later ") + quality + ".mp3")))
+        << "the handed file joined the batch";
+  }
+}
+
+TEST(Handoff, ALaterStartThatGivesUpHasItsFilesLeftOut) {
+  TemporaryFolder runtime;
+  RunningCopy running(runtime);
+  running.program.start({"/music/a.mp3"});
+  InstanceHandoff::Outcome outcome = InstanceHandoff::Outcome::handedOver;
+  std::thread laterStart([&] {
+    InstanceLock lock(runtime.file("tonvale-kestra.lock"));
+    LocalSocketHandoff handoff(lock, runtime.file("tonvale-kestra.socket"), {},
+                               std::chrono::milliseconds(300));
+    outcome = handoff.handOver({"/music/b.mp3"});
+  });
+  // The window hears nothing until the later start has given up.
+  laterStart.join();
+  waitUntil([] { return false; }, 500);
+
+  EXPECT_EQ(outcome, InstanceHandoff::Outcome::notAnswering);
+  EXPECT_EQ(running.listed(), Paths{"/music/a.mp3"}) << "files its sender gave up on were added";
+}
+
 TEST(Handoff, ACopyThatHoldsTheLockButDoesNotAnswerIsReported) {
   TemporaryFolder runtime;
   InstanceLock running(runtime.file("tonvale-kestra.lock"));

@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <string>
 
+#include "audiofile/audio_file.h"
 #include "audiofile/mp3_presets.h"
 #include "kestra/conversion/mp3_settings.h"
 #include "tests/support/scripted_desktop.h"
@@ -35,6 +36,34 @@ TEST(MovieTables, PresetsAreTheAudioLibrarysPresets) {
     EXPECT_EQ(entry.property(QStringLiteral("name")).toString().toStdString(), table[i].name);
     EXPECT_EQ(entry.property(QStringLiteral("description")).toString().toStdString(),
               table[i].description);
+  }
+}
+
+// The greyed bit-rate field of a preset shows what the encoder writes for
+// it: its constant or average rate, or VBR.
+TEST(MovieTables, APresetsBitRateTextIsWhatTheEncoderWrites) {
+  QJSEngine engine;
+  const QJSValue presets = movieTables(engine).property(QStringLiteral("presets"));
+  const auto table = audio::mp3Presets();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    audio::Mp3EncoderSettings settings;
+    settings.setPreset(table[i].number);
+    audio::AudioFile writer;
+    writer.attachEncoderSettings(settings);
+    const std::string line = writer.settingsDescription();
+    const std::string shown = presets.property(static_cast<quint32>(i))
+                                  .property(QStringLiteral("bitrate"))
+                                  .toString()
+                                  .toStdString();
+    SCOPED_TRACE(line);
+    if (line.find("VBR quality") != std::string::npos) {
+      EXPECT_EQ(shown, "VBR");
+    } else if (const auto at = line.find("ABR, average "); at != std::string::npos) {
+      EXPECT_EQ("about " + line.substr(at + 13, line.find(" kbit/s", at) + 7 - at - 13), shown);
+    } else {
+      const auto colon = line.find(": ");
+      EXPECT_EQ(line.substr(colon + 2, line.find(" kbit/s CBR") + 7 - colon - 2), shown);
+    }
   }
 }
 

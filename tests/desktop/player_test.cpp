@@ -123,7 +123,7 @@ TEST_F(PlayerTest, PlacementInTwipsPlacesTheMovieInPixels) {
   EXPECT_NEAR(movie->y(), -20.0, 0.01);
   EXPECT_NEAR(movie->width(), 666.667, 0.01);
   EXPECT_NEAR(movie->height(), 513.333, 0.01);
-  EXPECT_EQ(movie->parentItem(), window.window().contentItem());
+  EXPECT_EQ(movie->parentItem(), &window.stage());
 }
 
 TEST_F(PlayerTest, AMovieThatDoesNotLoadIsAnErrorNamingTheFile) {

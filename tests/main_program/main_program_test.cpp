@@ -148,6 +148,17 @@ TEST_F(HandoffTest, ARunningCopyThatDoesNotAnswerIsReportedWithTheFiles) {
   EXPECT_EQ(windowShown, 0);
 }
 
+TEST_F(HandoffTest, FilesGivenToARunningCopyThatDoesNotConfirmAreReportedSo) {
+  handoff.outcome = InstanceHandoff::Outcome::unconfirmed;
+  EXPECT_THROW(start({"/m/a.mp3"}), ProcessEnded);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_NE(desktop.messages[0].text.find("did not confirm"), std::string::npos);
+  EXPECT_EQ(desktop.messages[0].text.find("were not added"), std::string::npos)
+      << "the box says only what happened";
+  EXPECT_NE(desktop.messages[0].text.find("\n/m/a.mp3\n"), std::string::npos);
+  EXPECT_EQ(windowShown, 0);
+}
+
 TEST_F(HandoffTest, AStartWithoutFilesOffersNothing) {
   desktop.otherCopyRunning = true;
   EXPECT_THROW(start({}), ProcessEnded);
@@ -206,7 +217,7 @@ TEST_F(MainProgramTest, AFirstStartWritesWhatTheEncoderLineAnnounces) {
   EXPECT_EQ(movie.lastSet("_root.mp3Sampling"), "7");
   EXPECT_EQ(movie.lastSet("_root.mp3CurrentBitrate"), "9");
   EXPECT_EQ(movie.lastSet("_root.mp3PresetText"),
-            "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo");
+            "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo (mono sources stay mono)");
   movie.raise("startconversion");
   const auto frames = testing::readMpegFrames(music.file("x.mp3"));
   ASSERT_FALSE(frames.empty());
@@ -221,7 +232,7 @@ TEST_F(MainProgramTest, TheEncoderLineAfterStartDescribesTheStoredSettingsAsLame
   start({});
   EXPECT_EQ(movie.lastSet("_root.mp3PresetText"),
             "MPEG-2.5 Layer III, 64 kbit/s CBR (112 kbit/s is not possible at 8000 Hz), 8000 Hz, "
-            "joint stereo");
+            "joint stereo (mono sources stay mono)");
 }
 
 TEST_F(MainProgramTest, RelativeCommandLinePathsAreListedWithTheirRealFolder) {

@@ -51,6 +51,10 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   // Runs inside every yield, with the yield's number (1 for the first); this
   // is where a test raises movie commands "while the event loop runs".
   std::function<void(int)> onYield;
+  // The yields while the converter waits for an encoder, counted apart: how
+  // many there are depends on how fast the machine encodes.
+  int waitingYields = 0;
+  std::function<void(int)> onWaitingYield;
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override {
@@ -66,6 +70,10 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   void yield() override {
     ++yields;
     if (onYield) onYield(yields);
+  }
+  void yieldWhileWaiting() override {
+    ++waitingYields;
+    if (onWaitingYield) onWaitingYield(waitingYields);
   }
 
   void setProgressVisible(ProgressBar bar, bool visible) override { barVisible[bar] = visible; }

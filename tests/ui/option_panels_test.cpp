@@ -31,7 +31,8 @@ TEST_F(OptionPanelsTest, TheMovieIsShownEveryValueInItsOwnTextForm) {
       {"_root.mp3ChannelMode", "100"},
       {"_root.mp3EncoderQuality", "3"},
       {"_root.mp3CurrentBitrate", "9"},
-      {"_root.mp3PresetText", "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo"},
+      {"_root.mp3PresetText",
+       "MPEG-1 Layer III, 128 kbit/s CBR, 44100 Hz, joint stereo (mono sources stay mono)"},
       {"_root.mainToSameFolder", "True"},
       {"_root.test", "True"},
       {"_root.mainOutPath", "/music/out"},
@@ -153,7 +154,8 @@ TEST_F(OptionPanelsTest, APresetIsShownAndAttachedButStoredOnlyByTheMp3Panel) {
   raise("presetupdated", "4");
   EXPECT_EQ(encoderSettings.preset(), 4);
   const char* const description =
-      "Preset Insane: MPEG-1 Layer III, 320 kbit/s CBR, 44100 Hz, joint stereo";
+      "Preset Insane: 320 kbit/s CBR (160 kbit/s below 32,000 Hz, 64 kbit/s below 16,000 Hz), "
+      "the source's sampling rate, joint stereo (mono sources stay mono)";
   EXPECT_EQ(movie.getVariable("_root.mainData.mp3Setting.noneOption.presetValue"), description);
   EXPECT_EQ(movie.getVariable("_root.mp3PresetText"), description);
   raise("presetupdated", "2.5");
