@@ -43,7 +43,10 @@ fuzz: build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
 	RANDOM_BATCHES=$(RANDOM_BATCHES) bash scripts/run-random-batches.sh $(BUILD)
 
-run: build
+# Builds only what it runs (the programs and the sample makers, no tests).
+run: setup
+	cmake --preset normal
+	cmake --build --preset normal -j $(JOBS) --target programs
 	bash scripts/run.sh $(BUILD)
 
 # The Windows build (the windows preset, in $(WINDOWS_BUILD)): the mingw-w64

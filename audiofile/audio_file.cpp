@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "audiofile/audio_errors.h"
@@ -15,6 +19,7 @@
 #include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
 #include "audiofile/reader_factory.h"
+#include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/temporary_output.h"
 #include "audiofile/wav_writer.h"
 #include "audiofile/writer_thread.h"
@@ -42,6 +47,11 @@ OutputFormat outputFormatFor(const std::string& path) {
 // How long a wait for the writer's thread lasts before the waiting hook runs.
 constexpr std::chrono::milliseconds waitingSlice{5};
 
+TemporaryOutput::Existing temporaryExisting(ExistingOutput existing) {
+  return existing == ExistingOutput::keep ? TemporaryOutput::Existing::keep
+                                          : TemporaryOutput::Existing::replace;
+}
+
 }  // namespace
 
 struct AudioFile::State {
@@ -65,6 +75,10 @@ struct AudioFile::State {
   TagSet tags;
   std::string committed;  // what the last committed output is
   std::function<void()> whileWaiting;
+  // Whether the output's move into place may replace a file found there;
+  // set before the writer's thread is told to finish, read on it after.
+  ExistingOutput existing = ExistingOutput::replace;
+  bool finished = false;  // the output is complete and waits for its commit
 
   Mp3EncoderSettings parameters;
   std::optional<Mp3EncoderSettings> attached;
@@ -82,8 +96,9 @@ struct AudioFile::State {
         format == OutputFormat::wav
             ? openWavWriter(*output, streamRate, streamChannels, tags)
             : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
-    writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels,
-                                            [target = output.get()] { target->commit(); });
+    writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels, [this] {
+      output->commit(temporaryExisting(existing));
+    });
   }
 
   // What the output being written is, in the words of a row of the list;
@@ -119,6 +134,7 @@ struct AudioFile::State {
   void discardOutput() noexcept {
     writer.reset();
     output.reset();
+    finished = false;
     partialFrame.clear();
     tags = {};
   }
@@ -131,6 +147,55 @@ AudioFile::~AudioFile() = default;
 void AudioFile::openForReading(const std::string& path, int /*mode*/, int /*flags*/) {
   close();
   state_->reader = openAudioReader(path);
+}
+
+namespace {
+
+// An opening on its own thread and what it gave; shared, so that an opening
+// given up can end after its caller has gone.
+struct PendingOpen {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::unique_ptr<AudioReader> reader;
+  std::exception_ptr error;
+};
+
+// How long the caller waits for the opening between two calls of its
+// `keepWaiting`: short enough for a window to stay smooth.
+constexpr std::chrono::milliseconds openingWaitStep{10};
+
+}  // namespace
+
+bool AudioFile::openForReadingWhile(const std::string& path,
+                                    const std::function<bool()>& keepWaiting) {
+  close();
+  auto pending = std::make_shared<PendingOpen>();
+  std::thread([pending, path] {
+    std::unique_ptr<AudioReader> reader;
+    std::exception_ptr error;
+    try {
+      reader = openAudioReader(path);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const std::lock_guard lock(pending->mutex);
+    pending->reader = std::move(reader);
+    pending->error = error;
+    pending->done = true;
+    pending->finished.notify_all();
+  }).detach();
+
+  std::unique_lock lock(pending->mutex);
+  while (!pending->done) {
+    lock.unlock();
+    if (!keepWaiting()) return false;
+    lock.lock();
+    pending->finished.wait_for(lock, openingWaitStep, [&] { return pending->done; });
+  }
+  if (pending->error) std::rethrow_exception(pending->error);
+  state_->reader = std::move(pending->reader);
+  return true;
 }
 
 void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
@@ -154,19 +219,35 @@ void AudioFile::close() {
   state_->streamChannels = 0;
 }
 
-void AudioFile::commit() {
+void AudioFile::commit(ExistingOutput existing) {
   State& s = *state_;
   if (!s.output) failInvalidCall("There is no output to finish: no file is open for writing.");
   try {
-    if (!s.writer) s.startWriter();
-    if (!s.partialFrame.empty()) {
-      // A stream cut inside a frame is completed with silence rather than lost.
-      s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
-      s.queueFrames(s.partialFrame.data(), 1);
+    if (s.finished) {
+      // Encoded and durable before; only the move into place is left.
+      s.output->commit(temporaryExisting(existing));
+    } else {
+      if (!s.writer) s.startWriter();
+      if (!s.partialFrame.empty()) {
+        // A stream cut inside a frame is completed with silence rather than lost.
+        s.partialFrame.resize(static_cast<std::size_t>(s.streamChannels), 0.0f);
+        s.queueFrames(s.partialFrame.data(), 1);
+      }
+      s.existing = existing;
+      s.writer->finish();
+      s.waitForWriter([](WriterThread& thread) { return thread.done(); });
     }
-    s.writer->finish();
-    s.waitForWriter([](WriterThread& thread) { return thread.done(); });
     s.committed = s.outputDescription();
+  } catch (const RunTimeError& error) {
+    if (error.number() != error_number::fileAlreadyExists) {
+      s.discardOutput();
+      throw;
+    }
+    // The finished output waits while the user is asked about the file that
+    // took its name; the writer's thread has ended with that failure.
+    s.writer.reset();
+    s.finished = true;
+    throw;
   } catch (...) {
     s.discardOutput();
     throw;
@@ -217,6 +298,7 @@ std::span<const float> AudioFile::readBlock(std::size_t sampleCount) {
 void AudioFile::writeBlock(std::span<const float> samples) {
   State& s = *state_;
   if (!s.output) failInvalidCall("Cannot write: no file is open for writing.");
+  if (s.finished) failInvalidCall("Cannot write: the output is finished.");
   try {
     if (!s.writer) s.startWriter();
     const auto channels = static_cast<std::size_t>(s.streamChannels);
@@ -290,6 +372,11 @@ void AudioFile::setTags(const TagSet& tags) {
   if (!state_->output) failInvalidCall("Cannot set tags: no file is open for writing.");
   if (state_->writer) failInvalidCall("The tags cannot change once writing has begun.");
   state_->tags = tags;
+}
+
+std::vector<TagField> AudioFile::shortenedTags() const {
+  if (!state_->output || state_->format != OutputFormat::wav) return {};
+  return fitToRiffInfo(state_->tags).cut;
 }
 
 std::string AudioFile::settingsDescription() const {

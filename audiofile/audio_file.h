@@ -5,11 +5,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
 #include "audiofile/tags/tag_set.h"
 
 namespace tonvale::audio {
+
+// Whether committing an output replaces a file found at its destination.
+enum class ExistingOutput { replace, keep };
 
 // One audio file, open for reading or for writing. Samples cross as 32-bit
 // float, channels interleaved. Every failure is thrown as RunTimeError with a
@@ -39,6 +43,15 @@ class AudioFile {
   // and `flags` are accepted and have no effect.
   void openForReading(const std::string& path, int mode = 0, int flags = 1);
 
+  // Opens as openForReading does, on a thread of its own, while
+  // `keepWaiting` runs over and over on the calling thread (to let the event
+  // loop run): a file can take long to open, a long joined stream is decoded
+  // once to count its length. When `keepWaiting` returns false the opening
+  // is given up and false comes back; an exception of `keepWaiting` gives it
+  // up too and passes on. A given-up opening ends on its thread, unseen.
+  [[nodiscard]] bool openForReadingWhile(const std::string& path,
+                                         const std::function<bool()>& keepWaiting);
+
   // Starts an output; the format follows the extension, ".mp3" or ".wav" in
   // any letter case. The temporary file is created at once, so a missing
   // folder or a folder without write permission fails here.
@@ -50,7 +63,11 @@ class AudioFile {
 
   // Finishes the output (flushes the encoder, rewrites the MP3 header frame)
   // and moves it to the destination. The writer is closed afterwards.
-  void commit();
+  // With ExistingOutput::keep a file found at the destination is not
+  // replaced: the commit fails with error 58 (a file took the output's name)
+  // and the finished output waits for another commit, or for close(). A
+  // file that is replaced passes its permission bits on.
+  void commit(ExistingOutput existing = ExistingOutput::replace);
 
   // In plain words what the last committed output is: "160 kbit/s CBR,
   // 22,050 Hz, mono" for an MP3, "16-bit PCM, 44,100 Hz, stereo" for a WAV.
@@ -101,6 +118,10 @@ class AudioFile {
   // block; MP3 output carries them as ID3v2 and ID3v1 tags, WAV output as
   // LIST/INFO text.
   void setTags(const TagSet& tags);
+
+  // The fields of those tags that the output's format cannot hold whole and
+  // that it carries cut short (a WAV file's INFO text has a limit).
+  [[nodiscard]] std::vector<TagField> shortenedTags() const;
 
   // In plain words what the encoder will produce with the attached settings
   // (or the MP3 parameters): layer, bit rate or VBR level, sampling frequency,

@@ -1,10 +1,9 @@
 #include "audiofile/mp3_encoder_threads.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <mutex>
-#include <thread>
+
+#include "audiofile/usable_cores.h"
 
 namespace tonvale::audio {
 namespace {
@@ -27,13 +26,6 @@ Mp3Parallelism mp3Parallelism() {
   Mp3Parallelism current = setting;
   if (current.encoders == 0) current.encoders = usableCores();
   return current;
-}
-
-int usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 }  // namespace tonvale::audio

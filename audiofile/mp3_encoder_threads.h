@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "audiofile/usable_cores.h"
+
 namespace tonvale::audio {
 
 // How MP3 output uses the processor's cores. A long input is cut into
@@ -21,8 +23,5 @@ struct Mp3Parallelism {
 // The setting for MP3 writers opened from now on, in this process.
 void setMp3Parallelism(const Mp3Parallelism& parallelism);
 [[nodiscard]] Mp3Parallelism mp3Parallelism();
-
-// The cores this process may run on (at least 1).
-[[nodiscard]] int usableCores();
 
 }  // namespace tonvale::audio

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "audiofile/audio_reader.h"
+#include "audiofile/unique_file.h"
 
 namespace tonvale::audio {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Decodes MPEG audio, layers I to III of MPEG-1, -2 and -2.5, with libmpg123
 // from `file` (positioned at its start), whatever tags surround the frames.

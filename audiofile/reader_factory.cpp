@@ -1,17 +1,18 @@
 #include "audiofile/reader_factory.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/mpeg_reader.h"
 #include "audiofile/program_stream_demuxer.h"
 #include "audiofile/sound_file_reader.h"
+#include "audiofile/source_file.h"
 #include "filetypes/convertible_types.h"
 
 namespace tonvale::audio {
@@ -112,29 +113,10 @@ void checkContentAgainstExtension(const std::string& path, std::optional<SourceC
                              : "its content is not " + kind + " audio."));
 }
 
-[[noreturn]] void failToOpen(int err, const std::string& path) {
-  if (err == ENOENT) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    std::error_code ignored;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) err = ENOTDIR;
-  }
-  throwSystemError(err, path, "open");
-}
-
 }  // namespace
 
 std::unique_ptr<AudioReader> openAudioReader(const std::string& path) {
-  UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) failToOpen(errno, path);
-  struct stat status {};
-  if (::fstat(fileno(file.get()), &status) != 0) throwSystemError(errno, path, "open");
-  if (S_ISDIR(status.st_mode)) {
-    throwAudioError(audio_error::notDecodable, "\"" + path + "\" is a folder, not an audio file.");
-  }
-  if (status.st_size == 0) {
-    throwAudioError(audio_error::notDecodable, "\"" + path + "\" is empty; it holds no audio.");
-  }
-
+  UniqueFile file = openSourceFile(path);
   unsigned char header[16] = {};
   const std::size_t size = std::fread(header, 1, sizeof header, file.get());
   if (std::ferror(file.get())) throwSystemError(errno, path, "read");
@@ -143,8 +125,8 @@ std::unique_ptr<AudioReader> openAudioReader(const std::string& path) {
   if (!content) content = contentAfterId3Tag(file.get(), header, size);
   checkContentAgainstExtension(path, content);
   if (content) {
-    file.reset();
-    return openSoundFileReader(path, sourceContentName(*content), sndfileTypeOf(*content));
+    return openSoundFileReader(std::move(file), path, sourceContentName(*content),
+                               sndfileTypeOf(*content));
   }
   if (isProgramStream(header, size)) {
     std::rewind(file.get());

@@ -5,19 +5,29 @@
 #include <string_view>
 
 #include "audiofile/audio_reader.h"
+#include "audiofile/unique_file.h"
 
 namespace tonvale::audio {
 
-// Opens `path` with libsndfile: any WAV flavour it reads (PCM of any width,
+// Reads `file` with libsndfile: any WAV flavour it reads (PCM of any width,
 // float, WAVE_FORMAT_EXTENSIBLE, ADPCM, u-law, A-law, GSM ...), RF64 and
-// Wave64, and FLAC, AIFF/AIFC, CAF, Ogg Vorbis and Opus. A file whose header
-// claims more data than it holds is read up to its real end; libsndfile
-// trims the length to what the file contains. `kindName` ("WAV", "FLAC", ...)
-// names what the file was taken for in the message of a file that fails to
-// open; `sndfileType`, when not 0, is the SF_FORMAT_TYPEMASK part libsndfile
-// must find, so that the content already seen is also what gets decoded.
-[[nodiscard]] std::unique_ptr<AudioReader> openSoundFileReader(const std::string& path,
+// Wave64, and FLAC, AIFF/AIFC, CAF, Ogg Vorbis and Opus.
+//
+// `sndfileType` 0 stands for the WAV family (RIFF, RIFX, RF64/BW64, Wave64),
+// whose several libsndfile types all go through our own chunk walk first:
+// libsndfile sees only the chunks it checked, a file whose structure does not
+// hold is refused, a damaged INFO list is left out with its text, and a file
+// whose header promises more audio than it holds announces the promised
+// length and delivers what is there, so that a conversion finds it cut short.
+// Any other value is the SF_FORMAT_TYPEMASK part libsndfile must find, so
+// that the content already seen is also what gets decoded; those files are
+// given to libsndfile whole.
+//
+// `path` and `kindName` ("WAV", "FLAC", ...) only name the file and what it
+// was taken for in messages.
+[[nodiscard]] std::unique_ptr<AudioReader> openSoundFileReader(UniqueFile file,
+                                                               const std::string& path,
                                                                std::string_view kindName,
-                                                               int sndfileType = 0);
+                                                               int sndfileType);
 
 }  // namespace tonvale::audio

@@ -1,8 +1,5 @@
 #include "audiofile/temporary_output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -11,13 +8,11 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/early_write_back.h"
-#include "common/posix/abandoned_temporaries.h"
+#include "common/abandoned_temporaries.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
 namespace {
-
-using posix::AtomicWriteError;
 
 // Write-back starts in steps of this size: large enough for few calls, small
 // enough that the final flush is short.
@@ -30,23 +25,26 @@ bool isTemporaryOutputName(std::string_view name) {
   const std::size_t marker = name.rfind(".tonvale-");
   if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos) return false;
   const std::string_view rest = name.substr(marker + 9);
-  if (!posix::isUniqueNamePart(rest.substr(0, 6))) return false;
+  if (!isUniqueNamePart(rest.substr(0, 6))) return false;
   std::string extension(rest.substr(6));
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension.empty() || extension == ".mp3" || extension == ".wav";
 }
 
-posix::AtomicFile createBeside(const std::string& destination) {
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+AtomicFile createBeside(const std::string& destination) {
   const std::filesystem::path target(destination);
   // What a writer killed in this folder left: ".<name>.tonvale-XXXXXX<ext>".
-  posix::removeAbandonedTemporaries(target.parent_path().string(), isTemporaryOutputName);
+  removeAbandonedTemporaries(target.parent_path().string(), isTemporaryOutputName);
   const std::string extension = target.extension().string();
   // An output file gets the usual permissions the user's umask allows.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
   try {
-    return posix::AtomicFile(destination, {"." + target.stem().string() + ".tonvale-", extension},
-                             0666 & ~mask);
+    return AtomicFile(destination, {"." + target.stem().string() + ".tonvale-", extension},
+                      permissionsForNewFile());
   } catch (const AtomicWriteError& error) {
     const int err = error.code().value();
     throwSystemError(err == ENOENT ? ENOTDIR : err, destination, "create");
@@ -68,15 +66,22 @@ void TemporaryOutput::write(const void* data, std::size_t size) {
 }
 
 long long TemporaryOutput::position() const {
-  const off_t at = ::lseek(descriptor(), 0, SEEK_CUR);
-  if (at < 0) throwSystemError(errno, destination(), "write");
-  return static_cast<long long>(at);
+  try {
+    return file_.position();
+  } catch (const AtomicWriteError& error) {
+    throwSystemError(error.code().value(), destination(), "write");
+  }
 }
 
 void TemporaryOutput::startWriteBack() {
   writtenSinceCheck_ = 0;
-  const off_t end = ::lseek(descriptor(), 0, SEEK_CUR);
-  if (end < 0 || end - writeBackFrom_ < writeBackStep) return;
+  long long end = 0;
+  try {
+    end = file_.position();
+  } catch (const AtomicWriteError&) {
+    return;  // only the head start is lost
+  }
+  if (end - writeBackFrom_ < writeBackStep) return;
   startEarlyWriteBack(descriptor(), writeBackFrom_, end - writeBackFrom_);
   writeBackFrom_ = end;
 }
@@ -89,9 +94,9 @@ void TemporaryOutput::writeAt(const void* data, std::size_t size, long long offs
   }
 }
 
-void TemporaryOutput::commit() {
+void TemporaryOutput::commit(Existing existing) {
   try {
-    file_.commit();
+    file_.commit(existing);
   } catch (const AtomicWriteError& error) {
     const int err = error.code().value();
     switch (error.step()) {
@@ -100,7 +105,12 @@ void TemporaryOutput::commit() {
         // on a crash.
         return;
       case AtomicWriteError::Step::rename:
-        if (err == EISDIR) {
+        if (err == EEXIST && existing == Existing::keep && !isFolder(destination())) {
+          throwAudioError(
+              error_number::fileAlreadyExists,
+              "\"" + destination() + "\" appeared while the conversion ran; it was not replaced.");
+        }
+        if (err == EISDIR || err == EEXIST) {
           throwAudioError(
               error_number::pathFileAccess,
               "Cannot write \"" + destination() + "\": a folder of that name is in the way.");

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 
 namespace tonvale::audio {
 
@@ -33,11 +33,16 @@ class TemporaryOutput {
   // it after each block.
   void startWriteBack();
 
-  // Makes the data durable and renames the file into place.
-  void commit();
+  // Makes the data durable and renames the file into place. With
+  // Existing::keep a file that is at the destination by then (one that
+  // appeared after the user was asked whether to overwrite) is not replaced:
+  // the commit fails with error 58 and can be made again, with
+  // Existing::replace once the user agrees.
+  using Existing = AtomicFile::Existing;
+  void commit(Existing existing = Existing::replace);
 
  private:
-  posix::AtomicFile file_;
+  AtomicFile file_;
   long long writeBackFrom_ = 0;
   std::size_t writtenSinceCheck_ = 0;
 };

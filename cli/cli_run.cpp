@@ -1,8 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -20,25 +17,20 @@
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
 #include "cli/terminal_player.h"
+#include "cli/terminal_streams.h"
 #include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
 #include "kestra/platform/variable_path.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 namespace tonvale::cli {
 namespace {
 
-std::size_t terminalColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
-
 ProgressStyle progressStyle(const CliOptions& options) {
   if (options.quiet) return ProgressStyle::none;
-  return ::isatty(STDERR_FILENO) != 0 ? ProgressStyle::bar : ProgressStyle::lines;
+  return errorsGoToTerminal() ? ProgressStyle::bar : ProgressStyle::lines;
 }
 
 // Runs the batch to its end. A stalled batch (a step failed) waits for a
@@ -82,7 +74,7 @@ int run(const CliOptions& options) {
   const InterruptSignal interrupt;
   TerminalPlayer player;
   const ProgressStyle style = progressStyle(options);
-  ProgressRenderer progress(std::cerr, style, terminalColumns());
+  ProgressRenderer progress(std::cerr, style, errorTerminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
   // What the paths left out is a message, shown even with -q.
   player.observeChanges([&progress](const std::string& path, const std::string& value) {
@@ -92,8 +84,7 @@ int run(const CliOptions& options) {
   });
 
   NoWindow noWindow;
-  TerminalConverter converter(registry::openHiveFile(registry::defaultHivePath()), player,
-                              {desktop, noWindow, desktop});
+  TerminalConverter converter(registry::openUserRegistry(), player, {desktop, noWindow, desktop});
   TerminalBatchView batchView(converter.fileList(), progress);
   converter.listenToBatches(batchView);
   desktop.deliverCommandsTo(converter.events());

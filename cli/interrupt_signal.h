@@ -3,9 +3,10 @@
 namespace tonvale::cli {
 
 // Ctrl-C and SIGTERM while the converter runs. The handler only notes the
-// signal; the terminal desktop looks at it in its yield, where the core is
-// ready to take the "cancel" command. Restores the previous handlers when it
-// goes.
+// first signal; the terminal desktop looks at it in its yield, where the core
+// is ready to take the "cancel" command. A second signal ends the process at
+// once, with no temporary file left behind. Restores the previous handlers
+// when it goes.
 class InterruptSignal {
  public:
   InterruptSignal();

@@ -1,33 +1,17 @@
 #include "cli/terminal_desktop.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "cli/interrupt_signal.h"
+#include "cli/terminal_streams.h"
 
 namespace tonvale::cli {
 namespace {
-
-// One line from the terminal, read straight from the descriptor so that a
-// signal interrupts the wait. Nothing when the read fails or is interrupted.
-std::optional<std::string> readAnswerLine() {
-  std::string line;
-  char c = 0;
-  while (true) {
-    const ssize_t got = ::read(STDIN_FILENO, &c, 1);
-    if (got < 0 && errno == EINTR) return std::nullopt;
-    if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
-    if (c == '\n') return line;
-    line += c;
-  }
-}
 
 bool isYes(std::string answer) {
   std::transform(answer.begin(), answer.end(), answer.begin(),
@@ -68,7 +52,7 @@ MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
       messages_ << terminalText(question) << " no (--no)\n";
       break;
     case OverwritePolicy::ask:
-      if (::isatty(STDIN_FILENO) == 0) {
+      if (!inputIsTerminal()) {
         messages_ << terminalText(question)
                   << " no: there is no terminal to ask (give --yes to overwrite)\n";
         break;

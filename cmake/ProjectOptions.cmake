@@ -45,41 +45,121 @@ if(TONVALE_FUZZ)
 endif()
 
 # Headers are included as "component/header.h" from the repository root, but
-# the root itself is on no include path. Each target sees its own folder, and
-# the folders of the targets it links, through a tree of its own under the
-# build folder that holds one link to its source folder. A target that
-# includes a header of a component it does not link fails to build, so the
-# include lines cannot contradict the dependencies.
-function(tonvale_expose_folder target scope)
+# the root itself is on no include path. Each component lays out the headers
+# others may include in an include tree of its own under the build folder,
+# one link a header:
+#
+#   build/include/<target>/public/   the headers its PUBLIC_HEADERS list names;
+#                                    it and everything that links it see them
+#   build/include/<target>/private/  every header of its folder, for its own
+#                                    sources (and its tests, tonvale_see_inside)
+#
+# So a target that includes a header of a component it does not link, or a
+# header a component keeps to itself, fails to build, and the include lines
+# cannot contradict the dependencies. Every configure makes build/include
+# anew, so a header dropped from a list, moved or removed leaves nothing
+# behind; links to unchanged headers look unchanged to the build, which
+# compares the headers they point to.
+set(TONVALE_INCLUDE_TREES "${PROJECT_BINARY_DIR}/include")
+file(REMOVE_RECURSE "${TONVALE_INCLUDE_TREES}")
+
+# Links each header (relative to the current source folder) into `tree`,
+# below the folder's path in the repository.
+function(tonvale_link_headers tree)
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  set(root "${PROJECT_BINARY_DIR}/include/${target}")
-  set(link "${root}/${folder}")
-  get_filename_component(parent "${link}" DIRECTORY)
-  file(MAKE_DIRECTORY "${parent}")
-  if(NOT IS_SYMLINK "${link}")
-    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${link}" SYMBOLIC)
-  endif()
-  target_include_directories(${target} ${scope} "${root}")
+  foreach(header IN LISTS ARGN)
+    set(source "${CMAKE_CURRENT_SOURCE_DIR}/${header}")
+    if(NOT EXISTS "${source}")
+      message(FATAL_ERROR "${folder}/${header} is listed but does not exist")
+    endif()
+    set(link "${tree}/${folder}/${header}")
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${source}" "${link}" SYMBOLIC)
+  endforeach()
 endfunction()
 
-# tonvale_add_library(name SOURCES ... LINK ... [PRIVATE_LINK ...]): a
-# component library of the current folder with our warning settings. LINK
-# names the components and libraries its headers use, PRIVATE_LINK those only
-# its sources use.
+# The headers of the current folder and of its sub-folders that have no
+# CMakeLists.txt of their own (those are other components), relative to it.
+function(tonvale_folder_headers result)
+  file(GLOB_RECURSE headers LIST_DIRECTORIES false CONFIGURE_DEPENDS
+       RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(own "")
+  foreach(header IN LISTS headers)
+    get_filename_component(folder "${header}" DIRECTORY)
+    set(inner TRUE)
+    while(folder)
+      if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+        set(inner FALSE)
+      endif()
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+    if(inner)
+      list(APPEND own "${header}")
+    endif()
+  endforeach()
+  set(${result} ${own} PARENT_SCOPE)
+endfunction()
+
+# Lays out the trees of `target` and puts them on its include path: with
+# PUBLIC, the public one (the headers named) for it and its dependents and
+# the private one for itself; with PRIVATE (a program) only its own; with
+# INTERFACE (a library of headers alone) its whole folder for its users.
+function(tonvale_header_trees target scope)
+  set(root "${TONVALE_INCLUDE_TREES}/${target}")
+  tonvale_folder_headers(own)
+  tonvale_link_headers("${root}/private" ${own})
+  file(MAKE_DIRECTORY "${root}/private")
+  if(scope STREQUAL "PUBLIC")
+    tonvale_link_headers("${root}/public" ${ARGN})
+    file(MAKE_DIRECTORY "${root}/public")
+    target_include_directories(${target} PUBLIC "${root}/public" PRIVATE "${root}/private")
+  else()
+    target_include_directories(${target} ${scope} "${root}/private")
+  endif()
+endfunction()
+
+# tonvale_see_inside(target component...): lets `target` (a component's
+# tests, or a tool of the component) include every header of the
+# components named, not only their public ones.
+function(tonvale_see_inside target)
+  foreach(component IN LISTS ARGN)
+    if(NOT TARGET ${component})
+      message(FATAL_ERROR "tonvale_see_inside: no component ${component}")
+    endif()
+    target_include_directories(${target} PRIVATE "${TONVALE_INCLUDE_TREES}/${component}/private")
+  endforeach()
+endfunction()
+
+# tonvale_add_library(name SOURCES ... PUBLIC_HEADERS ... LINK ...
+# [PRIVATE_LINK ...]): a component library of the current folder with our
+# warning settings. PUBLIC_HEADERS names the headers (relative to the
+# folder) that other components may include; LINK names the components and
+# libraries those headers use, PRIVATE_LINK those only its sources use.
 function(tonvale_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_HEADERS;LINK;PRIVATE_LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  tonvale_expose_folder(${name} PUBLIC)
+  tonvale_header_trees(${name} PUBLIC ${ARG_PUBLIC_HEADERS})
   target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK} tonvale_options)
 endfunction()
 
-# tonvale_add_test(name SOURCES ... LINK ...): a GoogleTest executable of the
-# current folder, registered with CTest.
-function(tonvale_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+# tonvale_add_test_program(name SOURCES ... LINK ... [SEES_INSIDE ...]): a
+# test executable of the current folder; SEES_INSIDE names the components
+# whose inner headers it includes.
+function(tonvale_add_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SEES_INSIDE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  tonvale_expose_folder(${name} PRIVATE)
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main tonvale_options)
+  tonvale_header_trees(${name} PRIVATE)
+  tonvale_see_inside(${name} ${ARG_SEES_INSIDE})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} tonvale_options)
+endfunction()
+
+# tonvale_add_test(name SOURCES ... LINK ... [SEES_INSIDE ...]): a
+# GoogleTest executable of the current folder, registered with CTest.
+function(tonvale_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SEES_INSIDE" ${ARGN})
+  tonvale_add_test_program(${name} SOURCES ${ARG_SOURCES} SEES_INSIDE ${ARG_SEES_INSIDE}
+                           LINK ${ARG_LINK} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

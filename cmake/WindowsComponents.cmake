@@ -5,7 +5,31 @@
 # Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
+# install.exe carries its icon, picture, manifest and version in resources.
+enable_language(RC)
+
+# tonvale_add_wine_test(name SOURCES ... LINK ... [SEES_INSIDE ...]): a GoogleTest program of
+# the current folder that CTest runs as one test. Every start of a program
+# under Wine costs about a second, so a program's cases run in one start
+# rather than one start each; a failing case is named in the output.
+function(tonvale_add_wine_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SEES_INSIDE" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  tonvale_header_trees(${name} PRIVATE)
+  tonvale_see_inside(${name} ${ARG_SEES_INSIDE})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main tonvale_options)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
 add_subdirectory(common)
 add_subdirectory(registry)
-add_subdirectory(tests/common)
-add_subdirectory(tests/registry)
+add_subdirectory(filetypes)
+add_subdirectory(install)
+if(BUILD_TESTING)
+  add_subdirectory(tests/common)
+  add_subdirectory(tests/registry)
+  add_subdirectory(tests/install)
+endif()
+# The setup program, tonvale-setup-<version>.exe, and its test.
+add_subdirectory(packaging/nsis)

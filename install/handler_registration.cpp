@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "filetypes/convertible_types.h"
 #include "install/installer_identity.h"
@@ -30,8 +31,9 @@ std::string handlerKeyPath(const std::string& fileClass) {
 }
 
 HandlerRegistration::HandlerRegistration(const registry::InstallRegistry& registry,
-                                         InstallerDesktop& desktop)
-    : registry_(registry), desktop_(desktop) {}
+                                         InstallerDesktop& desktop,
+                                         std::optional<ConverterVerb> verb)
+    : registry_(registry), desktop_(desktop), verb_(std::move(verb)) {}
 
 std::vector<std::string> HandlerRegistration::loadStoredClasses() const {
   std::vector<std::string> classes;
@@ -66,6 +68,7 @@ std::vector<std::string> HandlerRegistration::collectFileClasses() const {
 }
 
 bool HandlerRegistration::handlerIsAttached(const std::string& fileClass) const {
+  if (verb_ && !verbIsAttached(registry_, fileClass, *verb_)) return false;
   return lowerCase(registry_.readValue(handlerKeyPath(fileClass), "")) == lowerCase(handlerClassId);
 }
 
@@ -104,6 +107,7 @@ void HandlerRegistration::writeHandlers(const std::vector<std::string>& fileClas
     registry_.createKey(classKey + "\\ShellEx\\ContextMenuHandlers");
     registry_.createKey(handlerKeyPath(fileClass));
     registry_.setValue(handlerKeyPath(fileClass), "", handlerClassId);
+    if (verb_) attachVerb(registry_, fileClass, *verb_);
   }
 }
 
@@ -114,6 +118,7 @@ void HandlerRegistration::unregisterHandlers() const {
     const std::string fileClass = registry_.readValue(listKeyPath, entryName(n));
     if (fileClass == failedRead) break;
     registry_.deleteKey(handlerKeyPath(fileClass));
+    if (verb_) detachVerb(registry_, fileClass);
     // deleteValue's "Error" only says the list key could not be opened, which
     // the read above has just disproved.
     (void)registry_.deleteValue(listKeyPath, entryName(n));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "install/converter_verb.h"
 #include "install/installer_desktop.h"
 #include "registry/custom_registry.h"
 
@@ -17,11 +19,9 @@ inline constexpr const char* confirmationText =
     "wav file and select \"Convert to ....\".";
 
 // Shown instead of the confirmation when, after writing, a handler key still
-// does not name our handler (for example a hive that cannot be written).
-inline constexpr const char* registrationFailedText =
-    "Error 75: The right-click context menus could not be set, because the registry could not be "
-    "written. Check that the registry file and its folder can be written, then run the setup "
-    "again.";
+// does not name our handler. What to do about it depends on the registry's
+// platform, so each platform's source says it.
+extern const char* const registrationFailedText;
 
 // "HKEY_CLASSES_ROOT\" + class + "\ShellEx\ContextMenuHandlers\VeltroShl".
 [[nodiscard]] std::string handlerKeyPath(const std::string& fileClass);
@@ -29,10 +29,12 @@ inline constexpr const char* registrationFailedText =
 // Attaches the product's context-menu handler to the file classes of the
 // extensions of the convertible types (filetypes/convertible_types.h) and remembers which classes
 // carry it, so that the handler can be detached from exactly those classes again. Registry writes
-// and deletions fail silently; only registerHandlers talks to the user.
+// and deletions fail silently; only registerHandlers talks to the user. With a verb, the verb
+// rides along: written, checked and removed with each handler key.
 class HandlerRegistration {
  public:
-  HandlerRegistration(const registry::InstallRegistry& registry, InstallerDesktop& desktop);
+  HandlerRegistration(const registry::InstallRegistry& registry, InstallerDesktop& desktop,
+                      std::optional<ConverterVerb> verb = std::nullopt);
 
   // The classes remembered by the last registration: "ContextMenu1" up to
   // the first entry that cannot be read.
@@ -59,6 +61,7 @@ class HandlerRegistration {
 
   const registry::InstallRegistry& registry_;
   InstallerDesktop& desktop_;
+  std::optional<ConverterVerb> verb_;
 };
 
 }  // namespace tonvale::install

@@ -53,7 +53,8 @@ InstallerSwitch switchFromCommandText(std::string_view commandText) {
 }
 
 int runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
-                 InstallerDesktop& desktop, const SwitchFollowUp& followUp) {
+                 InstallerDesktop& desktop, const SwitchFollowUp& followUp,
+                 const std::optional<ConverterVerb>& verb) {
   const InstallerSwitch chosen = switchFromCommandText(commandText);
   if (chosen == InstallerSwitch::none) return 0;
 
@@ -64,7 +65,7 @@ int runInstaller(std::string_view commandText, const RegistryOpener& openRegistr
       *backend, [&shown](const std::string& text, const std::string& caption) {
         shown.messageBox(text, caption);
       });
-  const HandlerRegistration registration(registry, shown);
+  const HandlerRegistration registration(registry, shown, verb);
 
   if (chosen == InstallerSwitch::uninstall) {
     registration.unregisterHandlers();

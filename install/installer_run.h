@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "install/converter_verb.h"
 #include "install/installer_desktop.h"
 #include "registry/registry_backend.h"
 
@@ -35,8 +37,10 @@ using SwitchFollowUp = std::function<std::vector<std::string>(InstallerSwitch)>;
 // the follow-up's entries, confirms once all of them are in place (or shows
 // what failed instead) and then shows the how-to window; "-u" unregisters
 // them; anything else does nothing at all. The exit status: 0, or 1 when
-// something could not be written.
+// something could not be written. A verb, where the platform has one, is
+// registered and removed with the handler (see HandlerRegistration).
 int runInstaller(std::string_view commandText, const RegistryOpener& openRegistry,
-                 InstallerDesktop& desktop, const SwitchFollowUp& followUp = {});
+                 InstallerDesktop& desktop, const SwitchFollowUp& followUp = {},
+                 const std::optional<ConverterVerb>& verb = std::nullopt);
 
 }  // namespace tonvale::install

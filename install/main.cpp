@@ -8,7 +8,7 @@
 #include "install/installer_run.h"
 #include "install/qt_installer_desktop.h"
 #include "install/stopping_installer_desktop.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 int main(int argc, char** argv) {
   using namespace tonvale::install;
@@ -19,11 +19,8 @@ int main(int argc, char** argv) {
   } else {
     desktop = std::make_unique<QtInstallerDesktop>(argc, argv);
   }
-  return runInstaller(
-      commandTextFromArguments(argc, argv),
-      [] { return tonvale::registry::openHiveFile(tonvale::registry::defaultHivePath()); },
-      *desktop,
-      [&desktop](InstallerSwitch chosen) {
-        return filemanager::attachEntriesForThisUser(chosen, *desktop);
-      });
+  return runInstaller(commandTextFromArguments(argc, argv), tonvale::registry::openUserRegistry,
+                      *desktop, [&desktop](InstallerSwitch chosen) {
+                        return filemanager::attachEntriesForThisUser(chosen, *desktop);
+                      });
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 #include "common/posix/unique_fd.h"
 #include "registry/file_lock.h"
 #include "registry/hive_file_error.h"
@@ -76,8 +76,8 @@ std::string utcStamp() {
 // the hive file's.
 void replaceAtomically(const std::string& path, std::string_view text) {
   try {
-    posix::replaceFileAtomically(path, text);
-  } catch (const posix::AtomicWriteError& error) {
+    replaceFileAtomically(path, text);
+  } catch (const AtomicWriteError& error) {
     throwFileError(error.code().value(), status::cantWrite, error.action());
   }
 }

@@ -33,18 +33,14 @@ class HiveFileBackend final : public RegistryBackend {
   Status openKey(KeyHandle parent, const std::string& subKey, std::uint32_t /*access*/,
                  KeyHandle& key) override {
     return guarded(status::cantRead, [&] {
-      KeyAddress parentAddress;
-      KeyAddress address;
-      if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
-      if (isRootHandle(parent) && address.names.empty()) {
-        key = parent;
-        return success;
-      }
-      const std::shared_ptr<const Hive> hive = file_.load();
-      if (hive->find(parentAddress) == nullptr) return status::keyDeleted;
-      if (hive->find(address) == nullptr) return status::fileNotFound;
-      key = handles_.issue(std::move(address));
-      return success;
+      return reachKey(parent, subKey, key,
+                      [&](const KeyAddress& parentAddress, KeyAddress address) {
+                        const std::shared_ptr<const Hive> hive = file_.load();
+                        if (hive->find(parentAddress) == nullptr) return status::keyDeleted;
+                        if (hive->find(address) == nullptr) return status::fileNotFound;
+                        key = handles_.issue(std::move(address));
+                        return success;
+                      });
     });
   }
 
@@ -65,21 +61,17 @@ class HiveFileBackend final : public RegistryBackend {
 
   Status createKey(KeyHandle parent, const std::string& subKey, KeyHandle& key) override {
     return guarded(status::cantWrite, [&] {
-      KeyAddress parentAddress;
-      KeyAddress address;
-      if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
-      if (isRootHandle(parent) && address.names.empty()) {
-        key = parent;
-        return success;
-      }
-      const Status result = file_.change([&](Hive& hive) -> HiveEdit {
-        if (hive.find(parentAddress) == nullptr) return {status::keyDeleted};
-        bool created = false;
-        hive.create(address, created);
-        return {success, created};
-      });
-      if (result == success) key = handles_.issue(std::move(address));
-      return result;
+      return reachKey(parent, subKey, key,
+                      [&](const KeyAddress& parentAddress, KeyAddress address) {
+                        const Status result = file_.change([&](Hive& hive) -> HiveEdit {
+                          if (hive.find(parentAddress) == nullptr) return {status::keyDeleted};
+                          bool created = false;
+                          hive.create(address, created);
+                          return {success, created};
+                        });
+                        if (result == success) key = handles_.issue(std::move(address));
+                        return result;
+                      });
     });
   }
 
@@ -155,6 +147,21 @@ class HiveFileBackend final : public RegistryBackend {
     } catch (const std::exception&) {
       return otherFailure;
     }
+  }
+
+  // Resolves the sub-key path below `parent` and hands the two addresses to
+  // `reach`, which opens or creates the key. A root named with an empty path
+  // is at hand already: it is its own key.
+  template <typename Reach>
+  Status reachKey(KeyHandle parent, std::string_view subKey, KeyHandle& key, Reach&& reach) {
+    KeyAddress parentAddress;
+    KeyAddress address;
+    if (const Status s = resolve(parent, subKey, parentAddress, address); s != success) return s;
+    if (isRootHandle(parent) && address.names.empty()) {
+      key = parent;
+      return success;
+    }
+    return reach(parentAddress, std::move(address));
   }
 
   // The parent's address and the address of the key the sub-key path names

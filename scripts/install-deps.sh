@@ -33,6 +33,8 @@ packages=(
   # Wayland: the client library kestra asks the compositor with, Qt's
   # platform plugin, and Weston's headless backend for the window's test
   libwayland-dev qt6-wayland weston
+  # the tests' private D-Bus bus, on which the desktop's services are stood in
+  dbus-daemon
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.
@@ -44,6 +46,8 @@ if [ "${1:-}" = windows ]; then
     g++-mingw-w64-x86-64-posix
     # the Windows tests run under Wine; NSIS builds the setup program
     wine wine64 nsis
+    # a headless screen for the installer's windows under Wine
+    xvfb
     # unpacking the codecs' Debian source packages (scripts/build-windows-deps.sh)
     dpkg-dev bzip2 xz-utils
   )

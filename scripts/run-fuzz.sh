@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-fuzz  # the fuzz preset's binaryDir
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-hive_text registry_key_paths command_line audio_reader skin_splash thunar_actions}
+targets=${FUZZ_TARGETS:-hive_text registry_key_paths command_line audio_reader riff_walk skin_splash thunar_actions}
 
 cmake --preset fuzz >/dev/null
 # shellcheck disable=SC2046

@@ -2,28 +2,16 @@
 
 #include <lame/lame.h>
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "audiofile/tags/id3v2_reading.h"
 #include "audiofile/tags/tag_text.h"
 
 namespace tonvale::audio {
 namespace {
-
-std::string textOf(const mpg123_string* text) {
-  if (text == nullptr || text->p == nullptr || text->fill == 0) return {};
-  // ID3v2.4 separates several values with a 0; the first one is the value.
-  return std::string(text->p, ::strnlen(text->p, text->fill));
-}
-
-std::string frameText(const mpg123_id3v2& tag, std::string_view frame) {
-  std::string found;
-  for (std::size_t i = 0; i < tag.texts; ++i) {
-    if (std::string_view(tag.text[i].id, 4) == frame) found = textOf(&tag.text[i].text);
-  }
-  return found;
-}
 
 // A fixed-size ID3v1 field: ISO 8859-1, ended by a 0 or by its size, padded
 // with spaces by some writers.
@@ -50,29 +38,36 @@ std::string genreName(int number) {
   return lookup.name;
 }
 
-// ID3v2.3 writes a list genre as "(17)", sometimes followed by its name.
+// ID3v2.3 writes a list genre as "(17)", sometimes followed by its name. A
+// number that is not on the list (or not a number a list could hold) leaves
+// the text as it is: a genre never stops the audio from being read.
 std::string genreText(const std::string& text) {
   if (text.size() < 3 || text.front() != '(' || text[1] == '(') return text;
   const std::size_t close = text.find(')');
   if (close == std::string::npos) return text;
   if (close + 1 < text.size()) return text.substr(close + 1);
-  const std::string number = text.substr(1, close - 1);
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return text;
-  const std::string name = genreName(std::stoi(number));
+  int number = -1;
+  const char* first = text.data() + 1;
+  const char* last = text.data() + close;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last || number < 0) return text;
+  const std::string name = genreName(number);
   return name.empty() ? text : name;
 }
 
-void fillFromV2(TagSet& tags, const mpg123_id3v2& tag) {
-  tags.set(TagField::title, textOf(tag.title));
-  tags.set(TagField::artist, textOf(tag.artist));
-  tags.set(TagField::album, textOf(tag.album));
-  tags.set(TagField::year, textOf(tag.year));
-  tags.set(TagField::track, frameText(tag, "TRCK"));
-  tags.set(TagField::genre, genreText(textOf(tag.genre)));
-  tags.set(TagField::comment, textOf(tag.comment));
-}
+// The 128 bytes of an ID3v1 tag: "TAG", then fixed fields.
+struct Id3v1Fields {
+  char tag[3];
+  char title[30];
+  char artist[30];
+  char album[30];
+  char year[4];
+  char comment[30];
+  unsigned char genre;
+};
+static_assert(sizeof(Id3v1Fields) == 128);
 
-void fillGapsFromV1(TagSet& tags, const mpg123_id3v1& tag) {
+void fillGapsFromV1(TagSet& tags, const Id3v1Fields& tag) {
   const auto fill = [&](TagField field, std::string text) {
     if (tags.get(field).empty()) tags.set(field, std::move(text));
   };
@@ -90,13 +85,22 @@ void fillGapsFromV1(TagSet& tags, const mpg123_id3v1& tag) {
 }  // namespace
 
 TagSet readMpegTags(mpg123_handle* handle) {
+  unsigned char* v1 = nullptr;
+  unsigned char* v2 = nullptr;
+  std::size_t v1Size = 0;
+  std::size_t v2Size = 0;
+  if (mpg123_id3_raw(handle, &v1, &v1Size, &v2, &v2Size) != MPG123_OK) return {};
   TagSet tags;
-  mpg123_id3v1* v1 = nullptr;
-  mpg123_id3v2* v2 = nullptr;
-  if ((mpg123_meta_check(handle) & MPG123_ID3) == 0 || mpg123_id3(handle, &v1, &v2) != MPG123_OK)
-    return tags;
-  if (v2 != nullptr) fillFromV2(tags, *v2);
-  if (v1 != nullptr) fillGapsFromV1(tags, *v1);
+  if (v2 != nullptr) {
+    tags = readId3v2Tag({v2, v2Size});
+    tags.set(TagField::genre, genreText(tags.get(TagField::genre)));
+  }
+  // libmpg123 keeps a file's last 128 bytes whether or not they are a tag.
+  if (v1 != nullptr && v1Size == sizeof(Id3v1Fields) && std::memcmp(v1, "TAG", 3) == 0) {
+    Id3v1Fields fields{};
+    std::memcpy(&fields, v1, sizeof fields);
+    fillGapsFromV1(tags, fields);
+  }
   return tags;
 }
 

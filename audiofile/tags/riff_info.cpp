@@ -38,8 +38,9 @@ TagSet readRiffInfo(SNDFILE* file, const std::string& path) {
 }
 
 bool writeRiffInfo(SNDFILE* file, const TagSet& tags) {
+  const TagSet fitted = fitToRiffInfo(tags).tags;
   for (const auto& [field, kind] : infoStrings) {
-    const std::string& text = tags.get(field);
+    const std::string& text = fitted.get(field);
     if (!text.empty() && sf_set_string(file, kind, text.c_str()) != 0) return false;
   }
   return true;

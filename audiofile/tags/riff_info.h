@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/tags/tag_set.h"
 
 namespace tonvale::audio {
@@ -14,8 +15,9 @@ namespace tonvale::audio {
 // ISO 8859-1.
 [[nodiscard]] TagSet readRiffInfo(SNDFILE* file, const std::string& path);
 
-// Stores the fields as INFO text, UTF-8, before the first frame is written.
-// Returns false when libsndfile refuses one.
+// Stores the fields as INFO text, UTF-8, cut as fitToRiffInfo cuts them,
+// before the first frame is written. Returns false when libsndfile refuses
+// one.
 [[nodiscard]] bool writeRiffInfo(SNDFILE* file, const TagSet& tags);
 
 }  // namespace tonvale::audio

@@ -26,4 +26,8 @@ namespace tonvale::audio {
 // ending with a 0, as LAME's UTF-16 tag calls take it.
 [[nodiscard]] std::u16string utf8ToUtf16WithMark(std::string_view text);
 
+// UTF-16 code units as UTF-8; a surrogate without its partner becomes
+// U+FFFD.
+[[nodiscard]] std::string utf16ToUtf8(std::u16string_view text);
+
 }  // namespace tonvale::audio

@@ -1,4 +1,4 @@
-#include "common/posix/abandoned_temporaries.h"
+#include "common/abandoned_temporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-namespace tonvale::posix {
+namespace tonvale {
 namespace {
 
 struct FolderCloser {
@@ -88,4 +88,4 @@ bool isUniqueNamePart(std::string_view text, std::size_t count) {
   return text.size() == count && std::all_of(text.begin(), text.end(), isLetterOrDigit);
 }
 
-}  // namespace tonvale::posix
+}  // namespace tonvale

@@ -1,4 +1,4 @@
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +6,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
-#include "common/posix/abandoned_temporaries.h"
+#include "common/abandoned_temporaries.h"
+#include "common/posix/live_temporaries.h"
+#include "common/posix/no_replace_rename.h"
+#include "common/posix/unique_fd.h"
 
-namespace tonvale::posix {
+namespace tonvale {
 namespace {
 
 using Step = AtomicWriteError::Step;
@@ -31,7 +36,7 @@ std::string folderOf(const std::string& path) {
 
 // Makes the rename itself durable.
 void syncFolder(const std::string& folder) {
-  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const posix::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid() || ::fsync(fd.get()) != 0) {
     const int error = errno;
     throw AtomicWriteError(error, Step::syncFolder, "cannot sync the folder " + folder);
@@ -40,29 +45,32 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target, const TemporaryName& name, mode_t permissions)
+AtomicFile::AtomicFile(std::string target, const TemporaryName& name, int permissions)
     : target_(std::move(target)) {
   std::string pattern = folderPrefixOf(target_) + name.prefix + uniquePart + name.suffix;
-  fd_ = UniqueFd(::mkostemps(pattern.data(), static_cast<int>(name.suffix.size()), O_CLOEXEC));
-  if (!fd_.valid()) {
+  posix::UniqueFd fd(::mkostemps(pattern.data(), static_cast<int>(name.suffix.size()), O_CLOEXEC));
+  if (!fd.valid()) {
     const int error = errno;
     throw AtomicWriteError(error, Step::create, "cannot create a temporary file beside " + target_);
   }
   // Held until the descriptor closes: marks the file as one a writer still
   // works on, so that no other writer takes it for one a killed writer left.
-  holdWhileWriting(fd_.get());
+  holdWhileWriting(fd.get());
   // mkostemps makes the file for the owner only.
-  if (::fchmod(fd_.get(), permissions) != 0) {
+  if (::fchmod(fd.get(), static_cast<mode_t>(permissions)) != 0) {
     const int error = errno;
     ::unlink(pattern.c_str());
     throw AtomicWriteError(error, Step::setPermissions, "cannot set the permissions of " + pattern);
   }
   temporaryPath_ = std::move(pattern);
+  descriptor_ = fd.release();
+  liveSlot_ = posix::noteLiveTemporary(temporaryPath_);
 }
 
 AtomicFile::~AtomicFile() {
-  fd_ = UniqueFd();
+  if (descriptor_ >= 0) ::close(descriptor_);
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  posix::forgetLiveTemporary(liveSlot_);
 }
 
 void AtomicFile::failedWrite() const {
@@ -73,7 +81,7 @@ void AtomicFile::failedWrite() const {
 void AtomicFile::write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t written = ::write(fd_.get(), bytes, size);
+    const ssize_t written = ::write(descriptor_, bytes, size);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) failedWrite();
     bytes += written;
@@ -84,7 +92,7 @@ void AtomicFile::write(const void* data, std::size_t size) {
 void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t written = ::pwrite(fd_.get(), bytes, size, static_cast<off_t>(offset));
+    const ssize_t written = ::pwrite(descriptor_, bytes, size, static_cast<off_t>(offset));
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) failedWrite();
     bytes += written;
@@ -93,20 +101,46 @@ void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
   }
 }
 
-void AtomicFile::commit() {
-  if (::fsync(fd_.get()) != 0) {
+long long AtomicFile::position() const {
+  const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0) {
     const int error = errno;
-    throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+    throw AtomicWriteError(error, Step::write, "cannot write " + temporaryPath_);
   }
-  if (::close(fd_.release()) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::close, "cannot write " + temporaryPath_);
+  return static_cast<long long>(at);
+}
+
+void AtomicFile::commit(Existing existing) {
+  if (!synced_) {
+    if (::fsync(descriptor_) != 0) {
+      const int error = errno;
+      throw AtomicWriteError(error, Step::sync, "cannot sync " + temporaryPath_);
+    }
+    synced_ = true;
   }
-  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    throw AtomicWriteError(error, Step::rename, "cannot replace " + target_);
+  // The file stays open (and locked as one a writer still works on) until
+  // it has its name: a commit that waits for the user's answer must not
+  // lose it to another writer's clean-up.
+  int renameError = 0;
+  if (existing == Existing::keep) {
+    renameError = posix::renameWithoutReplacing(temporaryPath_, target_);
+  } else {
+    // A file it replaces passes on its permission bits.
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::fchmod(descriptor_, replaced.st_mode & 0777) != 0) {
+      const int error = errno;
+      throw AtomicWriteError(error, Step::setPermissions,
+                             "cannot give " + temporaryPath_ + " the permissions of " + target_);
+    }
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) renameError = errno;
   }
+  if (renameError != 0)
+    throw AtomicWriteError(renameError, Step::rename, "cannot replace " + target_);
   temporaryPath_.clear();
+  posix::forgetLiveTemporary(std::exchange(liveSlot_, -1));
+  // The data was synced, so closing has nothing left to report.
+  ::close(std::exchange(descriptor_, -1));
   syncFolder(folderOf(target_));
 }
 
@@ -125,4 +159,14 @@ void replaceFileAtomically(const std::string& path, std::string_view text) {
   file.commit();
 }
 
-}  // namespace tonvale::posix
+int permissionsForNewFile() {
+  // umask can only be read by setting it; the old mask goes straight back.
+  // Two threads in between would leave the process with no mask at all.
+  static std::mutex reading;
+  const std::lock_guard lock(reading);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<int>(0666 & ~mask);
+}
+
+}  // namespace tonvale

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 #include "common/run_time_error.h"
 #include "install/filemanager/converter_entry.h"
 
@@ -46,8 +46,8 @@ void replaceEntryFile(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   if (error) failOn(path, "its folder could not be made (" + error.message() + ")");
   try {
-    posix::replaceFileAtomically(path, text);
-  } catch (const posix::AtomicWriteError& failure) {
+    replaceFileAtomically(path, text);
+  } catch (const AtomicWriteError& failure) {
     failOn(path, failure.what());
   }
 }

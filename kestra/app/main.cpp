@@ -10,7 +10,7 @@
 #include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
 #include "kestra/startup/early_answer.h"
-#include "registry/hive_file_backend.h"
+#include "registry/user_registry.h"
 
 int main(int argc, char** argv) {
   // Before Qt, which ends the process when there is no display to open.
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   tonvale::desktop::QtPerson person;
   tonvale::desktop::DesktopProgram program(person,
                                            QCoreApplication::applicationDirPath().toStdString(),
-                                           tonvale::registry::defaultHivePath());
+                                           tonvale::registry::openUserRegistry());
   person.setOwner(&program.window().window());
   try {
     program.start(tonvale::pathsFromArguments(argc, argv));

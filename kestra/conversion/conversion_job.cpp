@@ -7,9 +7,12 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "audiofile/audio_errors.h"
 #include "audiofile/dsp/gain.h"
 #include "audiofile/dsp/peak_level.h"
+#include "audiofile/tags/riff_info_fit.h"
 #include "common/run_time_error.h"
 #include "kestra/conversion/failure_message.h"
 #include "kestra/conversion/wav_options.h"
@@ -41,11 +44,24 @@ void letEventLoopRun(Call&& call) {
   return static_cast<std::int64_t>(std::nearbyint(value));  // the default mode rounds to even
 }
 
-// The largest block the job reads at once: the block of a mono source at
-// 768000 Hz, the highest rate audio is recorded at. A header that claims a
-// higher rate (a damaged or hostile file can claim 2 GHz) would otherwise
-// decide how much memory one block takes.
-constexpr std::int64_t maxBlockSamples = 2 * 768000;
+// The sampling rates audio is recorded at. A header outside them (a damaged
+// or hostile file that claims 1 Hz) describes nothing an output can be made
+// from: 40,000 samples at 1 Hz are eleven hours, which LAME spends minutes
+// resampling before it gives up.
+constexpr std::int32_t lowestRate = 1000;
+constexpr std::int32_t highestRate = 768000;
+
+// The largest block the job reads at once: the block of a mono source at the
+// highest rate.
+constexpr std::int64_t maxBlockSamples = 2 * std::int64_t{highestRate};
+
+[[nodiscard]] RunTimeError rateOutOfRange(const std::string& sourcePath, std::int32_t rate) {
+  return RunTimeError(audio::audio_error::invalidStream,
+                      sourcePath + " claims a sampling rate of " + std::to_string(rate) +
+                          " Hz; audio is recorded at " + std::to_string(lowestRate) + " to " +
+                          std::to_string(highestRate) +
+                          " Hz, so no output can be made from it. The file was not converted.");
+}
 
 [[nodiscard]] RunTimeError divisionByZero(const std::string& what) {
   return RunTimeError(error_number::divisionByZero,
@@ -65,6 +81,20 @@ struct PassProgress {
 };
 
 enum class PassEnd { complete, cancelled };
+
+// Tells which tags the output holds cut short; empty when none.
+[[nodiscard]] std::string shortenedTagsNote(const std::vector<audio::TagField>& fields) {
+  if (fields.empty()) return {};
+  std::string names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) names += i + 1 == fields.size() ? " and " : ", ";
+    names += audio::tagFieldName(fields[i]);
+  }
+  const bool one = fields.size() == 1;
+  return std::string("Its ") + names + (one ? " was" : " were") + " cut to " +
+         std::to_string(audio::maxInfoTextBytes) + " bytes" + (one ? "" : " each") +
+         ": a WAV file's INFO text holds no more.";
+}
 
 // Thrown from the writer's waiting hook when the user cancels while a block
 // waits for the encoder: the output is given up at once.
@@ -120,22 +150,66 @@ PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::st
   }
 }
 
+// Opens the source beside the event loop: a file can take long to open (a
+// long stream joined from parts is decoded once to count its length), and
+// meanwhile the window must still close and a cancel still land. False when
+// a cancel came first.
+bool openSource(audio::AudioFile& reader, const std::string& sourcePath,
+                ConversionContext& context) {
+  return reader.openForReadingWhile(sourcePath, [&context] {
+    letEventLoopRun([&context] { context.session.yieldWhileWaiting(); });
+    return !context.batch.isIdle;
+  });
+}
+
+// Puts the finished output in place. Unless the user agreed to replace a
+// file there, nothing is replaced: a file that took the output's name while
+// the conversion ran (another program's, another run's) was never part of
+// the question, so the user is asked now; without a yes it stays and this
+// output is given up.
+OutcomeKind commitOutput(audio::AudioFile& writer, const std::string& outputPath,
+                         audio::ExistingOutput existing, ConversionContext& context,
+                         FileOutcome& outcome) {
+  try {
+    writer.commit(existing);
+    outcome.written = writer.committedDescription();
+    return OutcomeKind::converted;
+  } catch (const RunTimeError& error) {
+    if (error.number() != error_number::fileAlreadyExists) throw;
+  }
+  if (context.dialogs.messageBox("This file " + outputPath +
+                                     " appeared while the conversion ran. Do you want to "
+                                     "overwrite it ?",
+                                 MessageButtons::yesNo, MessageIcon::question,
+                                 programTitle) != MessageAnswer::yes) {
+    outcome.error = outputPath +
+                    " appeared while the conversion ran and was kept; the conversion was not "
+                    "written.";
+    return OutcomeKind::failed;
+  }
+  writer.commit(audio::ExistingOutput::replace);
+  outcome.written = writer.committedDescription();
+  return OutcomeKind::converted;
+}
+
 // Copies the source into the output block by block, through the stages the
 // WAV options ask for. Normalising needs the peak first, so the source is
 // then read twice and both reads count in the progress. The output becomes
 // visible only through the commit at the end; every other way out of here
 // leaves the destination as it was.
 OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
-                       const std::string& outputPath, ConversionContext& context,
-                       std::string& written) {
+                       const std::string& outputPath, audio::ExistingOutput existing,
+                       ConversionContext& context, FileOutcome& outcome) {
   audio::AudioFile& reader = context.audioRead;
   audio::AudioFile& writer = context.audioWrite;
-  reader.openForReading(sourcePath, 0, 1);
+  if (!openSource(reader, sourcePath, context)) return OutcomeKind::cancelled;
   const std::int64_t length = reader.length();
   const std::int32_t channels = reader.channels();
+  const std::int32_t rate = reader.samplingRate();
+  if (rate < lowestRate || rate > highestRate) throw rateOutOfRange(sourcePath, rate);
   writer.createForWriting(outputPath, 0);
   writer.setTags(reader.tags());
-  const std::int32_t rate = reader.samplingRate();
+  outcome.note = shortenedTagsNote(writer.shortenedTags());
   if (channels == 0)
     throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
   // About half a second of a stereo source, two seconds of a mono one.
@@ -177,7 +251,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
     // gain are the ones just measured.
     chain = wavFormatChain(options.cdQuality, rate, channels);
     chain.add(std::make_unique<audio::Gain>(peak.gainFor(*options.normalizePercent)));
-    reader.openForReading(sourcePath, 0, 1);
+    if (!openSource(reader, sourcePath, context)) return OutcomeKind::cancelled;
     progress.written = samplesPerPass;
     progress.passStart = samplesPerPass;
     progress.passEnd = progress.total;
@@ -188,9 +262,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
     return OutcomeKind::cancelled;
   progress.finishing = true;
   if (!chain.empty()) writer.writeBlock(chain.flush());
-  writer.commit();
-  written = writer.committedDescription();
-  return OutcomeKind::converted;
+  return commitOutput(writer, outputPath, existing, context, outcome);
 }
 
 // Fills in the outcome's kind and, for a missing source, the message shown.
@@ -207,14 +279,18 @@ void runJob(const OutputFormat& format, const std::string& sourcePath, Conversio
                                programTitle);
     return;
   }
-  if (file_system::fileExists(outputPath) &&
+  const bool outputExists = file_system::fileExists(outputPath);
+  if (outputExists &&
       context.dialogs.messageBox(
           "This file " + outputPath + " exits. Do you want to overwrite it ?",
           MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes) {
     outcome.kind = OutcomeKind::kept;
     return;
   }
-  outcome.kind = copyBlocks(format, sourcePath, outputPath, context, outcome.written);
+  outcome.kind =
+      copyBlocks(format, sourcePath, outputPath,
+                 outputExists ? audio::ExistingOutput::replace : audio::ExistingOutput::keep,
+                 context, outcome);
 }
 
 // An uncommitted writer discards its temporary file here. A failure to close

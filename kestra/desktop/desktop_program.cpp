@@ -1,5 +1,7 @@
 #include "kestra/desktop/desktop_program.h"
 
+#include <QGuiApplication>
+
 #include "kestra/conversion/failure_message.h"
 #include "kestra/platform/movie_variables.h"
 #include "registry/hive_file_backend.h"
@@ -8,12 +10,20 @@ namespace tonvale::desktop {
 
 DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
                                const std::string& hivePath, const std::string& lockPath)
+    : DesktopProgram(person, programFolder, registry::openHiveFile(hivePath), lockPath) {}
+
+DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
+                               std::unique_ptr<registry::RegistryBackend> settingsRegistry,
+                               const std::string& lockPath)
     : lock_(lockPath),
       handoff_(lock_, LocalSocketHandoff::socketPathBeside(lockPath), [this] { raiseWindow(); }),
       desktop_(window_, person, programFolder, lock_),
       player_(window_),
-      registry_(registry::openHiveFile(hivePath)),
+      registry_(std::move(settingsRegistry)),
       program_(std::make_unique<MainProgram>(*registry_, player_, desktop_, &handoff_)),
+      batchFeedback_(std::make_unique<DesktopBatchFeedback>(
+          window_.window(), program_->window().fileList(), QDBusConnection::sessionBus(),
+          QDBusConnection::systemBus(), QGuiApplication::desktopFileName())),
       input_(std::make_unique<WindowInputFilter>(
           [this](const std::vector<std::string>& paths) {
             program_->window().files().addDroppedFiles(paths);
@@ -29,6 +39,7 @@ DesktopProgram::DesktopProgram(Person& person, const std::string& programFolder,
       terminationSignals_(std::make_unique<TerminationSignals>(
           [this] { window_.commands().fscommand(QStringLiteral("quit")); })) {
   player_.setEvents(&program_->window().events());
+  program_->window().addBatchListener(*batchFeedback_);
   window_.commands().setFailureHandler([this](const RunTimeError& error) {
     showFailureMessage(desktop_, error.number(), error.description());
   });

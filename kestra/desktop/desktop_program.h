@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestra/desktop/close_request_filter.h"
+#include "kestra/desktop/desktop_batch_feedback.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/local_socket_handoff.h"
 #include "kestra/desktop/movie_window.h"
@@ -23,9 +24,15 @@ namespace tonvale::desktop {
 // the same way; only the person differs.
 class DesktopProgram {
  public:
-  // `hivePath`: the settings' hive file; `programFolder`: where the movie
-  // and the other resource files are; `lockPath`: the one-copy lock, beside
-  // which the socket lies that hands later starts' files to this copy.
+  // `settingsRegistry`: where the settings are kept; `programFolder`: where
+  // the movie and the other resource files are; `lockPath`: the one-copy
+  // lock, beside which the socket lies that hands later starts' files to
+  // this copy.
+  DesktopProgram(Person& person, const std::string& programFolder,
+                 std::unique_ptr<registry::RegistryBackend> settingsRegistry,
+                 const std::string& lockPath = InstanceLock::defaultPath());
+  // The same over the hive file at `hivePath`, for a program of its own
+  // settings (the tests).
   DesktopProgram(Person& person, const std::string& programFolder, const std::string& hivePath,
                  const std::string& lockPath = InstanceLock::defaultPath());
   ~DesktopProgram();
@@ -40,6 +47,7 @@ class DesktopProgram {
   [[nodiscard]] QtDesktop& desktop() { return desktop_; }
   [[nodiscard]] QtPlayer& player() { return player_; }
   [[nodiscard]] MainProgram& program() { return *program_; }
+  [[nodiscard]] DesktopBatchFeedback& batchFeedback() { return *batchFeedback_; }
 
  private:
   // After a later start's files have been added.
@@ -52,6 +60,7 @@ class DesktopProgram {
   QtPlayer player_;
   std::unique_ptr<registry::RegistryBackend> registry_;
   std::unique_ptr<MainProgram> program_;
+  std::unique_ptr<DesktopBatchFeedback> batchFeedback_;
   std::unique_ptr<WindowInputFilter> input_;
   std::unique_ptr<CloseRequestFilter> closeRequests_;
   std::unique_ptr<TerminationSignals> terminationSignals_;

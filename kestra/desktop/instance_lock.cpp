@@ -1,21 +1,25 @@
 #include "kestra/desktop/instance_lock.h"
 
-#include <unistd.h>
+#include <cstdio>
 
-#include <QDir>
-#include <cstdlib>
+#include "kestra/desktop/private_runtime_folder.h"
 
 namespace tonvale::desktop {
 
 std::string InstanceLock::defaultPath() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') {
-    return std::string(runtime) + "/tonvale-kestra.lock";
+  const PrivateRuntimeFolder folder = privateRuntimeFolder();
+  for (const std::string& refused : folder.refused) {
+    std::fprintf(stderr, "kestra: passed over for the one-copy lock: %s\n", refused.c_str());
   }
-  return QDir::tempPath().toStdString() + "/tonvale-kestra-" + std::to_string(getuid()) + ".lock";
+  if (folder.path.empty()) {
+    std::fprintf(stderr, "kestra: no private folder for the one-copy lock; this copy runs alone\n");
+    return {};
+  }
+  return folder.path + "/tonvale-kestra.lock";
 }
 
 bool InstanceLock::heldElsewhere() {
+  if (path_.empty()) return false;
   if (lock_ && lock_->isLocked()) return false;
   lock_ = std::make_unique<QLockFile>(QString::fromStdString(path_));
   // Never stale by age, since a copy may run for hours; a lock whose process
@@ -28,7 +32,9 @@ bool InstanceLock::heldElsewhere() {
 }
 
 void InstanceLock::release() {
-  if (lock_) lock_->unlock();
+  if (!lock_ || !lock_->isLocked()) return;
+  if (beforeRelease_) beforeRelease_();
+  lock_->unlock();
 }
 
 }  // namespace tonvale::desktop

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QLocalServer>
 #include <chrono>
 #include <functional>
@@ -8,22 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "kestra/desktop/handoff_message.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/platform/instance_handoff.h"
 
 namespace tonvale::desktop {
 
-// The hand-off over a per-user local socket beside the one-copy lock (in
-// XDG_RUNTIME_DIR, which only the user can enter). The copy that holds the
-// lock listens; a later start connects, sends its paths and waits for the
-// running copy to confirm that it has them.
-//
-// On the socket: "kestra-files 1\n", the number of paths in decimal and
-// "\n", then each path's bytes followed by a NUL. The running copy answers
-// "ready\n" once it has the whole message; the later start, if it is still
-// waiting, says "take\n", and only then does the running copy add the files
-// and answer "ok\n". A later start that gave up before "take" has its files
-// left out, so both always agree on whether the files were added.
+// The hand-off over a local socket beside the one-copy lock, in the user's
+// private runtime folder. The copy that holds the lock listens; a later
+// start connects, sends its paths and waits for the running copy to
+// confirm that it has them, in the two steps of handoff_message.h. Each
+// side makes sure the other runs as the same user before it reads or sends
+// anything, and a connection may send one message of bounded size, in
+// bounded time.
 // The paths are absolute, resolved in the sender's folder; an older sender
 // sent them as typed, and the receiver leaves out the relative ones.
 class LocalSocketHandoff : public InstanceHandoff {
@@ -39,14 +35,20 @@ class LocalSocketHandoff : public InstanceHandoff {
   LocalSocketHandoff(const LocalSocketHandoff&) = delete;
   LocalSocketHandoff& operator=(const LocalSocketHandoff&) = delete;
 
-  // The socket beside the lock file: its ".lock" becomes ".socket".
+  // The socket beside the lock file: its ".lock" becomes ".socket". None
+  // where there is no lock file.
   [[nodiscard]] static std::string socketPathBeside(const std::string& lockPath);
+
+  // How long a connection may take to send its message and its "take".
+  static constexpr std::chrono::milliseconds messageTime{10000};
 
   [[nodiscard]] Outcome handOver(const std::vector<std::string>& paths) override;
   void receive(Receiver receiver) override;
 
  private:
   void takeConnection();
+  // Stops listening and removes the socket; the lock goes next.
+  void stopListening();
 
   InstanceLock& lock_;
   std::string socketPath_;
@@ -56,13 +58,5 @@ class LocalSocketHandoff : public InstanceHandoff {
   Receiver receiver_;
   std::unique_ptr<QLocalServer> server_;
 };
-
-// The message a later start sends, and reading one back: complete (the paths
-// are set), incomplete while more bytes may make it whole, or invalid when no
-// bytes can.
-[[nodiscard]] QByteArray handoffMessage(const std::vector<std::string>& paths);
-enum class MessageState { incomplete, complete, invalid };
-[[nodiscard]] MessageState readHandoffMessage(const QByteArray& bytes,
-                                              std::vector<std::string>& paths);
 
 }  // namespace tonvale::desktop

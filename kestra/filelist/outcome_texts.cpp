@@ -37,7 +37,8 @@ std::string detailOf(const FileOutcome& outcome) {
       return {};
     case OutcomeKind::converted:
       return "Converted to " + outcome.output +
-             (outcome.written.empty() ? std::string() : ": " + outcome.written);
+             (outcome.written.empty() ? std::string() : ": " + outcome.written) +
+             (outcome.note.empty() ? std::string() : ". " + outcome.note);
     case OutcomeKind::failed:
     case OutcomeKind::missing:
     case OutcomeKind::clash:

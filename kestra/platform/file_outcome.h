@@ -15,13 +15,16 @@ enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notR
 // The outcome of one list item in the last batch. `error` is the message the
 // user was shown for a failed or missing file, or why a clash was not
 // written; empty otherwise. `written` says what a converted file's output is
-// ("160 kbit/s CBR, 22,050 Hz, mono").
+// ("160 kbit/s CBR, 22,050 Hz, mono"); `note` what the user should know of a
+// converted file beyond that (a tag the output could not hold whole), empty
+// otherwise.
 struct FileOutcome {
   OutcomeKind kind = OutcomeKind::none;
   std::string source;
   std::string output;
   std::string error;
   std::string written{};  // {}: a brace list may end before it
+  std::string note{};
 };
 
 // The kind as one word or two, as a movie and a terminal name it:

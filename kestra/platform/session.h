@@ -14,10 +14,11 @@ class Session {
   // Handles every event pending for the user interface once, then returns.
   virtual void yield() = 0;
 
-  // The same, while the converter waits a few milliseconds for a worker (an
-  // encoder that has not caught up): a host that tells the two apart may, a
-  // test's scripted desktop counts them apart from the yields at the
-  // converter's fixed points.
+  // The same, while the converter waits for work it handed to another thread
+  // (an encoder that has not caught up, a file that takes long to open), as
+  // often as the wait lasts: the window can still be closed and a cancel
+  // still lands. A host that tells the two apart may; a test's scripted
+  // desktop counts them apart from the yields at the converter's fixed points.
   virtual void yieldWhileWaiting() { yield(); }
 
   [[nodiscard]] virtual bool anotherCopyRunning() = 0;

@@ -1,38 +1,12 @@
 #include "kestra/settings/settings_table.h"
 
-#include <cstdlib>
-#include <fstream>
+#include "common/user_folders.h"
 
 namespace tonvale {
-namespace {
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-// XDG_MUSIC_DIR from the user-dirs file: a line XDG_MUSIC_DIR="$HOME/Music".
-std::string musicFolderFromUserDirs(const std::string& home) {
-  std::string configHome = environment("XDG_CONFIG_HOME");
-  if (configHome.empty()) configHome = home + "/.config";
-  std::ifstream file(configHome + "/user-dirs.dirs");
-  const std::string key = "XDG_MUSIC_DIR=\"";
-  for (std::string line; std::getline(file, line);) {
-    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-    std::string folder = line.substr(key.size(), line.size() - key.size() - 1);
-    if (folder.rfind("$HOME", 0) == 0) folder = home + folder.substr(5);
-    return folder;
-  }
-  return {};
-}
-
-}  // namespace
 
 std::string defaultOutputFolder() {
-  if (std::string music = environment("XDG_MUSIC_DIR"); !music.empty()) return music;
-  const std::string home = environment("HOME");
-  if (std::string music = musicFolderFromUserDirs(home); !music.empty()) return music;
-  return home.empty() ? std::string("/") : home;
+  const std::string music = user_folders::music();
+  return music.empty() ? std::string("/") : music;
 }
 
 const std::array<SettingDefinition, settingCount>& settingsTable() {

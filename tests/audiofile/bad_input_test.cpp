@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    32001, "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BadInputWav, AHeaderClaimingMoreDataThanTheFileHoldsReadsWhatIsThere) {
+// The reader keeps the header's promise as the length and delivers what is
+// there, so that a conversion finds the file cut short (error 62) instead of
+// passing a fragment off as the whole.
+TEST(BadInputWav, AHeaderClaimingMoreDataThanTheFileHoldsAnnouncesItAndReadsWhatIsThere) {
   TemporaryFolder folder;
   const std::string path = folder.file("claims.wav");
   testing::writeToneWav(path, 44100, 2, 2000);
@@ -94,7 +97,7 @@ TEST(BadInputWav, AHeaderClaimingMoreDataThanTheFileHoldsReadsWhatIsThere) {
 
   const auto decoded = testing::readAllFrames(path);
 
-  EXPECT_EQ(decoded.length, 2000);
+  EXPECT_EQ(decoded.length, 25'000'000);
   EXPECT_EQ(decoded.frames(), 2000);
 }
 

@@ -1,5 +1,5 @@
 // The one atomic file write: a target is either as it was or wholly new.
-#include "common/posix/atomic_file_write.h"
+#include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "tests/support/temporary_folder.h"
 
-namespace tonvale::posix {
+namespace tonvale {
 namespace {
 
 using testing::TemporaryFolder;
@@ -106,4 +106,4 @@ TEST(AtomicFileWrite, AFolderInTheTargetsPlaceFailsAtTheRenameAndLeavesNoTempora
 }
 
 }  // namespace
-}  // namespace tonvale::posix
+}  // namespace tonvale

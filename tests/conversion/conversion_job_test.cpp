@@ -65,7 +65,10 @@ TEST(ConversionJob, ACancelWhileABlockWaitsForTheEncoderGivesTheOutputUpAtOnce) 
   audio::Mp3EncoderSettings slowest = testing::customMp3Settings(44100, 128, 2);
   slowest.setQuality(0);
   bench.audioWrite.attachEncoderSettings(slowest);
-  bench.desktop.onWaitingYield = [&](int) { bench.batch.isIdle = true; };
+  // Opening the source waits too; the cancel comes once blocks are encoding.
+  bench.desktop.onWaitingYield = [&](int) {
+    if (!bench.progress.percents.empty()) bench.batch.isIdle = true;
+  };
 
   EXPECT_EQ(encodeToMp3(source, bench.context).kind, OutcomeKind::cancelled);
   EXPECT_GE(bench.desktop.waitingYields, 1);

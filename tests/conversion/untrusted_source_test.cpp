@@ -14,6 +14,7 @@
 #include "tests/conversion/job_audio.h"
 #include "tests/conversion/job_bench.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/hostile_inputs.h"
 
 namespace tonvale {
 namespace {
@@ -144,6 +145,77 @@ TEST(UntrustedSource, ASourceCutShortWhileConvertingIsNotReportedAsConverted) {
     EXPECT_TRUE(std::filesystem::is_empty(bench.file("out"))) << "no output is committed";
     EXPECT_EQ(bench.batch.convertIndex, 3);
   }
+}
+
+// A rate no recording has fails before the job reads a block, with a message
+// that names it: an 80 KB WAV claiming 1 Hz once took LAME 200 s of work
+// before "LAME error -1". The rates at the range's ends convert.
+TEST(UntrustedSource, AnAbsurdRateFailsAtOnceNamingTheRate) {
+  struct Case {
+    std::uint32_t rate;
+    bool converts;
+  };
+  const Case cases[] = {{1, false},     {999, false},    {1000, true},
+                        {768000, true}, {768001, false}, {2'147'483'647, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+    JobBench bench;
+    testing::writeTextFile(bench.file("claims.wav"), wavClaiming(c.rate, 1, 4000));
+    const FileOutcome outcome = encodeToMp3(bench.file("claims.wav"), bench.context);
+    if (c.converts) {
+      EXPECT_EQ(outcome.kind, OutcomeKind::converted) << outcome.error;
+      continue;
+    }
+    EXPECT_EQ(outcome.kind, OutcomeKind::failed);
+    ASSERT_EQ(bench.desktop.messages.size(), 1u);
+    const std::string& text = bench.desktop.messages[0].text;
+    EXPECT_TRUE(text.starts_with("Erro No32005 occured.")) << text;
+    EXPECT_NE(text.find("claims a sampling rate of " + std::to_string(c.rate) + " Hz"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(bench.desktop.yields, 0) << "failed before a block was read";
+    EXPECT_EQ(bench.folderNames(), std::vector<std::string>{"claims.wav"});
+  }
+}
+
+// A header that promises ten seconds over 1,000 bytes of audio is a file cut
+// short, as if it had been cut while the job read it: error 62, no output.
+TEST(UntrustedSource, AWavThatPromisesMoreThanItHoldsIsNotReportedAsConverted) {
+  JobBench bench;
+  const std::string source = bench.file("promises.wav");
+  testing::writeTextFile(source, testing::wavPromising(8000, 1, 10 * 16000, 1000));
+
+  EXPECT_EQ(encodeToMp3(source, bench.context).kind, OutcomeKind::failed);
+
+  ASSERT_EQ(bench.desktop.messages.size(), 1u);
+  const std::string& text = bench.desktop.messages[0].text;
+  EXPECT_TRUE(text.starts_with("Erro No62 occured.")) << text;
+  EXPECT_NE(text.find("ended after 0 % of the audio its header announced"), std::string::npos)
+      << text;
+  EXPECT_EQ(bench.folderNames(), std::vector<std::string>{"promises.wav"});
+}
+
+// A file can take long to open (a long stream joined from parts of other
+// formats is decoded once to count its length); the event loop runs
+// meanwhile, so a cancel lands before the file has opened.
+TEST(UntrustedSource, ACancelWhileTheSourceOpensEndsTheJob) {
+  JobBench bench;
+  const std::string part = bench.file("part.mp3");
+  testing::writeJoinedMp3(part, {{44100, 2, 44100}, {22050, 1, 22050}});
+  const std::string once = testing::readFileBytes(part);
+  std::string joined;
+  for (int i = 0; i < 300; ++i) joined += once;  // ten minutes of audio
+  const std::string source = bench.file("joined.mp3");
+  testing::writeTextFile(source, joined);
+  std::filesystem::remove(part);
+  bench.desktop.onWaitingYield = [&](int) { bench.batch.isIdle = true; };
+
+  EXPECT_EQ(decodeToWav(source, bench.context).kind, OutcomeKind::cancelled);
+
+  EXPECT_GE(bench.desktop.waitingYields, 1);
+  EXPECT_TRUE(bench.progress.percents.empty()) << "no block was read";
+  EXPECT_EQ(bench.batch.convertIndex, 2) << "a cancel leaves the position";
+  EXPECT_EQ(bench.folderNames(), std::vector<std::string>{"joined.mp3"});
 }
 
 }  // namespace

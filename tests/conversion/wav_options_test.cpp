@@ -214,6 +214,38 @@ TEST(Tags, AWavToMp3ToWavRoundTripKeepsTheSevenFields) {
   }
 }
 
+// A WAV file's INFO text holds 2045 bytes a field (libsndfile reads no more
+// back, and dropped a longer one without a word when writing): a longer tag
+// is cut at a character's boundary and the row says so.
+TEST(Tags, TextTooLongForAWavInfoChunkIsCutAtACharacterAndTheRowSaysSo) {
+  audio::TagSet tags;
+  tags.set(audio::TagField::title, "Kurz");
+  std::string comment;
+  while (comment.size() < 70'000) comment += "\xc3\xa4";  // "ä", two bytes each
+  tags.set(audio::TagField::comment, comment);
+
+  JobBench bench;
+  {
+    audio::AudioFile source;
+    source.attachEncoderSettings(testing::customMp3Settings(22050, 64, 1, 3));
+    source.createForWriting(bench.file("song.mp3"));
+    source.setTags(tags);
+    source.setOutputStream(22050, 1);
+    source.writeBlock(testing::musicLikeSamples(22050, 1, 11025));
+    source.commit();
+  }
+  const FileOutcome outcome = decodeToWav(bench.file("song.mp3"), bench.context);
+  expectConverted(bench, outcome);
+  EXPECT_EQ(outcome.note,
+            "Its comment was cut to 2045 bytes: a WAV file's INFO text holds no more.");
+
+  audio::AudioFile result;
+  result.openForReading(bench.file("song.wav"));
+  EXPECT_EQ(result.tags().get(audio::TagField::title), "Kurz");
+  EXPECT_EQ(result.tags().get(audio::TagField::comment), comment.substr(0, 2044))
+      << "cut before the character the limit falls in";
+}
+
 TEST(EncoderQuality, ReachesLameForCustomSettingsOnly) {
   const auto encodeWith = [](std::int16_t preset, std::int16_t quality) {
     JobBench bench;

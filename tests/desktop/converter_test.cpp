@@ -23,6 +23,7 @@
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/hostile_inputs.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -133,6 +134,90 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   EXPECT_EQ(movie.item("doneOkButton"), nullptr);
   EXPECT_NE(movie.item("fileRow1"), nullptr);
   EXPECT_TRUE(converter.person.messages.empty());
+}
+
+// A WAV whose header promises ten seconds over 1,000 bytes of audio is a file
+// cut short: the row fails with error 62 and no output is written.
+TEST(Converter, AWavThatPromisesMoreThanItHoldsFailsAndWritesNothing) {
+  TemporaryFolder folder;
+  const std::string source = folder.file("promises.wav");
+  tonvale::testing::writeTextFile(source, tonvale::testing::wavPromising(8000, 1, 160000, 1000));
+  Converter converter(folder);
+  MovieDriver movie = converter.movie();
+  converter.person.fileChoices.push_back({source});
+  ASSERT_TRUE(movie.click("addButton"));
+
+  ASSERT_TRUE(movie.click("convertButton"));
+  ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }));
+
+  ASSERT_EQ(converter.person.messages.size(), 1u);
+  EXPECT_EQ(converter.person.messages[0].text.rfind("Erro No62 occured.\r Error Description ", 0),
+            0u)
+      << converter.person.messages[0].text;
+  EXPECT_EQ(converter.list().outcome(1).kind, OutcomeKind::failed);
+  EXPECT_EQ(converter.variable("_root.mainData.fileStatus"), "failed");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("promises.mp3")));
+}
+
+// Another program writes the output's name while the window converts: the
+// window asks before it replaces that file, keeps it on No, and on Yes puts
+// the conversion there with the other file's permission bits.
+TEST(Converter, AnOutputThatAppearedMeanwhileIsReplacedOnlyOnYes) {
+  struct Case {
+    MessageAnswer answer;
+    OutcomeKind kind;
+    bool theirsKept;
+  };
+  for (const Case& c : {Case{MessageAnswer::no, OutcomeKind::failed, true},
+                        Case{MessageAnswer::yes, OutcomeKind::converted, false}}) {
+    SCOPED_TRACE(c.answer == MessageAnswer::yes ? "Yes" : "No");
+    TemporaryFolder folder;
+    const std::string source = folder.file("song.wav");
+    const std::string output = folder.file("song.mp3");
+    writeToneWav(source, 44100, 2, 20 * 44100);
+    Converter converter(folder);
+    MovieDriver movie = converter.movie();
+    converter.person.fileChoices.push_back({source});
+    converter.person.answers.push_back(c.answer);
+    ASSERT_TRUE(movie.click("addButton"));
+
+    bool written = false;
+    QTimer otherProgram;
+    QObject::connect(&otherProgram, &QTimer::timeout, [&] {
+      if (written || percentOf(converter.variable("_root._root.currFPV")) == 0) return;
+      tonvale::testing::writeTextFile(output, "theirs");
+      std::filesystem::permissions(
+          output, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      written = true;
+    });
+    otherProgram.start(0);
+    ASSERT_TRUE(movie.click("convertButton"));
+    ASSERT_TRUE(waitUntil([&] { return movie.item("doneOkButton") != nullptr; }));
+    otherProgram.stop();
+
+    ASSERT_TRUE(written) << "the batch ended before the other program wrote";
+    ASSERT_EQ(converter.person.messages.size(), 1u);
+    EXPECT_EQ(converter.person.messages[0].buttons, MessageButtons::yesNo);
+    EXPECT_NE(converter.person.messages[0].text.find(
+                  output + " appeared while the conversion ran. Do you want to overwrite it ?"),
+              std::string::npos)
+        << converter.person.messages[0].text;
+    EXPECT_EQ(converter.list().outcome(1).kind, c.kind);
+    if (c.theirsKept) {
+      EXPECT_EQ(tonvale::testing::readFileBytes(output), "theirs");
+    } else {
+      EXPECT_EQ(tonvale::testing::readAllFrames(output).frames(), 20 * 44100);
+    }
+    EXPECT_EQ(std::filesystem::status(output).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.count("song.mp3") + names.count("song.wav"), 2u);
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& name) {
+      return name.starts_with(".song");
+    })) << "no temporary file is left";
+  }
 }
 
 TEST(Converter, RemoveTheSelectedFileAndClearTheList) {
@@ -403,6 +488,58 @@ INSTANTIATE_TEST_SUITE_P(CloseRequestAndSignals, EndingDuringABatchDeathTest,
                            }
                            return std::string("Unknown");
                          });
+
+// Starts a batch on a source that takes long to open and closes the window
+// while it opens: the close must be seen then, not once the file is open.
+void closeWhileTheSourceOpens(const std::string& hivePath, const std::string& lockPath,
+                              const std::string& source) {
+  ScriptedPerson person;
+  DesktopProgram program(person, movieFolder, hivePath, lockPath);
+  program.start({source});
+  auto& player = program.player();
+  int ticksWhileOpening = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    // The driver has shown the file at 0 % and the job has not read a block.
+    if (program.program().window().batchState().isIdle ||
+        player.getVariable("_root.currFPV") != "0")
+      return;
+    if (++ticksWhileOpening < 4) return;
+    closer.stop();
+    program.window().window().close();
+    fail("the program went on after the window was closed");
+  });
+  closer.start(5);
+  program.window().commands().fscommand(QStringLiteral("startconversion"));
+  fail("the window could not be closed while the file opened");
+}
+
+TEST(ConverterDeathTest, TheWindowClosesWhileAFileOpens) {
+  TemporaryFolder made;
+  const std::string folder = sharedFolder(made);
+  const std::string source = folder + "/joined.mp3";
+  if (!std::filesystem::exists(source)) {
+    // Parts of two formats, joined over and over: ten minutes of audio that
+    // are decoded once to count their length before the conversion starts.
+    const std::string part = folder + "/part.mp3";
+    tonvale::testing::writeJoinedMp3(part, {{44100, 2, 44100}, {22050, 1, 22050}});
+    const std::string once = tonvale::testing::readFileBytes(part);
+    std::string joined;
+    for (int i = 0; i < 300; ++i) joined += once;
+    tonvale::testing::writeTextFile(source, joined);
+    std::filesystem::remove(part);
+  }
+  EXPECT_EXIT(closeWhileTheSourceOpens(folder + "/registry.reg", folder + "/kestra.lock", source),
+              ::testing::ExitedWithCode(0), "");
+  unsetenv("TONVALE_TEST_SHARED_FOLDER");
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  names.erase("kestra.socket");
+  EXPECT_EQ(names, (std::set<std::string>{"joined.mp3", "registry.reg", "registry.reg.lock"}))
+      << "no output and no temporary file";
+}
 
 // Tells the parent of a death test every message the program shows, past
 // the file size limit that stands for a full disk.

@@ -248,6 +248,17 @@ TEST_F(FileListPanelTest, TheListGoesOutWithEachFilesOutcomeInTheSameOrder) {
       << "the outcomes go out before the list, whose count still comes last";
 }
 
+TEST_F(FileListPanelTest, AConvertedFilesNoteFollowsWhereItWasWritten) {
+  listThree();
+  FileOutcome outcome{OutcomeKind::converted, "/m/a.mp3", "/m/a.wav", ""};
+  outcome.note = "Its comment was cut to 2045 bytes: a WAV file's INFO text holds no more.";
+  list.setOutcome(1, outcome);
+  panel.updateFlashList();
+  EXPECT_EQ(movie.lastSet("_root.mainData.fileStatusText"),
+            "Converted to /m/a.wav. Its comment was cut to 2045 bytes: a WAV file's INFO text "
+            "holds no more.||");
+}
+
 // Leaving the list
 
 struct RemovalCase {

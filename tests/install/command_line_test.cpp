@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "install/installer_run.h"
-#include "registry/hive_file_backend.h"
 #include "tests/install/recording_installer_desktop.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/registry/registry_sandbox.h"
 
 namespace tonvale::testing {
 namespace {
@@ -49,15 +48,14 @@ TEST_P(CommandText, OnlyTheWholeSwitchCounts) {
 // What the program does on each command text: registry opened, message
 // boxes and how-to windows shown.
 TEST_P(CommandText, RunDoesOnlyWhatTheSwitchAsks) {
-  TemporaryFolder folder;
-  const std::string hivePath = folder.file("registry.reg");
+  const std::unique_ptr<registry::RegistrySandbox> sandbox = registry::makeRegistrySandbox();
   RecordingInstallerDesktop desktop;
   int registryOpened = 0;
   install::runInstaller(
       GetParam().commandText,
       [&] {
         ++registryOpened;
-        return registry::openHiveFile(hivePath);
+        return sandbox->openAnother();
       },
       desktop);
 
@@ -67,7 +65,7 @@ TEST_P(CommandText, RunDoesOnlyWhatTheSwitchAsks) {
   // Only "-i" confirms; on a fresh hive it always has something to write.
   EXPECT_EQ(desktop.messages.size(), chosen == InstallerSwitch::install ? 1u : 0u);
   if (chosen == InstallerSwitch::none) {
-    EXPECT_FALSE(std::filesystem::exists(hivePath));
+    EXPECT_TRUE(sandbox->untouched());
   }
 }
 

@@ -28,6 +28,17 @@ void typicalClasses(InstallerHive& hive) {
 
 const Strings typicalStored{"mp3file", "mp2file", "TonvaleConversion.File", "mpegfile", "soundrec"};
 
+// Our own "Convert to ...." where the platform has one (Windows).
+const install::ConverterVerb converterVerb{
+    install::verbCommandFor("C:\\Program Files\\Tonvale Converter\\kestra-cli.exe")};
+
+bool carriesVerb(const InstallerHive& hive, const std::string& fileClass,
+                 const install::ConverterVerb& verb) {
+  const std::string key = install::verbKeyPath(fileClass);
+  return hive.read(key) == "Convert to ...." && hive.read(key, "MultiSelectModel") == "Document" &&
+         hive.read(key + "\\command") == verb.command;
+}
+
 // The typical registry after one "-i" with the list key in place; what that
 // run showed is forgotten.
 void installedOnce(InstallerHive& hive) {
@@ -37,11 +48,19 @@ void installedOnce(InstallerHive& hive) {
   hive.desktop.forget();
 }
 
+// The typical registry after one "-i" with the verb.
+void installedWithVerb(InstallerHive& hive) {
+  hive.verb = converterVerb;
+  installedOnce(hive);
+}
+
+using Writes = registry::RegistrySandbox::WriteWatch;
+
 struct Scenario {
   const char* name;
   std::function<void(InstallerHive&)> arrange;
   const char* commandText;
-  std::function<void(InstallerHive&, const InstallerHive::Snapshot& before)> check;
+  std::function<void(InstallerHive&, const Writes& writes)> check;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -64,6 +83,8 @@ const Scenario scenarios[] = {
        EXPECT_EQ(hive.storedEntries(), typicalStored);
        EXPECT_EQ(hive.desktop.messages, std::vector{confirmation});
        EXPECT_EQ(hive.desktop.howToWindowsShown, 1);
+       // without a verb, none is written
+       EXPECT_FALSE(hive.keyExists("TonvaleConversion.File\\shell"));
      }},
 
     {"SharedClassIsListedOnce",
@@ -89,8 +110,8 @@ const Scenario scenarios[] = {
      }},
 
     {"SecondInstallWithNothingChangedWritesNothing", installedOnce, "-i",
-     [](InstallerHive& hive, const InstallerHive::Snapshot& before) {
-       EXPECT_EQ(hive.snapshot(), before);
+     [](InstallerHive& hive, const Writes& writes) {
+       EXPECT_FALSE(writes.sawWrites());
        EXPECT_TRUE(hive.desktop.messages.empty());
        EXPECT_EQ(hive.desktop.howToWindowsShown, 1);
      }},
@@ -129,8 +150,8 @@ const Scenario scenarios[] = {
          hive.attachHandler(fileClass, "{1e8753d1-1ca7-4441-a754-7195eb16b253}");
      },
      "-i",
-     [](InstallerHive& hive, const InstallerHive::Snapshot& before) {
-       EXPECT_EQ(hive.snapshot(), before);
+     [](InstallerHive& hive, const Writes& writes) {
+       EXPECT_FALSE(writes.sawWrites());
        EXPECT_TRUE(hive.desktop.messages.empty());
      }},
 
@@ -206,6 +227,58 @@ const Scenario scenarios[] = {
        EXPECT_TRUE(hive.desktop.messages.empty());
      }},
 
+    {"VerbRidesAlongWithTheHandler",
+     [](InstallerHive& hive) {
+       typicalClasses(hive);
+       hive.createListKey();
+       hive.verb = converterVerb;
+     },
+     "-i",
+     [](InstallerHive& hive, const auto&) {
+       for (const std::string& fileClass : typicalStored)
+         EXPECT_TRUE(carriesVerb(hive, fileClass, converterVerb)) << fileClass;
+       EXPECT_EQ(hive.desktop.messages, std::vector{confirmation});
+     }},
+
+    {"SecondInstallWithTheSameVerbWritesNothing", installedWithVerb, "-i",
+     [](InstallerHive& hive, const Writes& writes) {
+       EXPECT_FALSE(writes.sawWrites());
+       EXPECT_TRUE(hive.desktop.messages.empty());
+     }},
+
+    {"MovedConverterRewritesTheVerb",
+     [](InstallerHive& hive) {
+       installedWithVerb(hive);
+       hive.verb = install::ConverterVerb{install::verbCommandFor("D:\\Audio\\kestra-cli.exe")};
+     },
+     "-i",
+     [](InstallerHive& hive, const auto&) {
+       for (const std::string& fileClass : typicalStored)
+         EXPECT_TRUE(carriesVerb(hive, fileClass, *hive.verb)) << fileClass;
+       EXPECT_EQ(hive.desktop.messages, std::vector{confirmation});
+     }},
+
+    {"MissingVerbIsWrittenAgain",
+     [](InstallerHive& hive) {
+       installedWithVerb(hive);
+       hive.registry.deleteKey(install::verbKeyPath("mpegfile") + "\\command");
+     },
+     "-i",
+     [](InstallerHive& hive, const auto&) {
+       EXPECT_TRUE(carriesVerb(hive, "mpegfile", converterVerb));
+       EXPECT_EQ(hive.desktop.messages, std::vector{confirmation});
+     }},
+
+    {"UninstallRemovesTheVerbAndKeepsTheShellKey", installedWithVerb, "-u",
+     [](InstallerHive& hive, const auto&) {
+       for (const std::string& fileClass : typicalStored) {
+         EXPECT_FALSE(hive.keyExists(fileClass + "\\shell\\TonvaleConvert")) << fileClass;
+         EXPECT_TRUE(hive.keyExists(fileClass + "\\shell")) << fileClass;
+         EXPECT_EQ(hive.handlerOf(fileClass), "Error") << fileClass;
+       }
+       EXPECT_TRUE(hive.storedEntries().empty());
+     }},
+
     {"EmptyClassCountsAsNone",
      [](InstallerHive& hive) {
        typicalClasses(hive);
@@ -226,25 +299,21 @@ class Registration : public ::testing::TestWithParam<Scenario> {};
 TEST_P(Registration, LeavesTheRegistryAsExpected) {
   InstallerHive hive;
   GetParam().arrange(hive);
-  const InstallerHive::Snapshot before = hive.snapshot();
+  const std::unique_ptr<Writes> writes = hive.watchWrites();
   hive.run(GetParam().commandText);
-  GetParam().check(hive, before);
+  GetParam().check(hive, *writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Registration, ::testing::ValuesIn(scenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistrationFailure, UnwritableRegistryIsNotConfirmed) {
-  TemporaryFolder folder;
-  const std::string blocker = folder.file("not-a-folder");
-  std::ofstream(blocker) << "a file where the hive's folder should be";
-  RecordingInstallerDesktop desktop;
-  install::runInstaller(
-      "-i", [&] { return registry::openHiveFile(blocker + "/registry.reg"); }, desktop);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].first, install::registrationFailedText);
-  EXPECT_EQ(desktop.messages[0].second, "installProject");
-  EXPECT_EQ(desktop.howToWindowsShown, 1);
+  InstallerHive hive(registry::makeUnwritableRegistrySandbox());
+  hive.run("-i");
+  ASSERT_EQ(hive.desktop.messages.size(), 1u);
+  EXPECT_EQ(hive.desktop.messages[0].first, install::registrationFailedText);
+  EXPECT_EQ(hive.desktop.messages[0].second, "installProject");
+  EXPECT_EQ(hive.desktop.howToWindowsShown, 1);
 }
 
 }  // namespace

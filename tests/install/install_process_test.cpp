@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "install/filemanager/file_manager_entries.h"
 #include "tests/install/installer_hive.h"
 #include "tests/install/user_home.h"
+#include "tests/registry/hive_sandbox.h"
 #include "tests/support/child_process.h"
 
 namespace tonvale::testing {
@@ -28,6 +30,22 @@ std::vector<std::string> isolatedEnvironment(const std::string& hivePath) {
           "XDG_CONFIG_DIRS=" + home + "/etc-xdg",
           "XDG_DATA_DIRS=" + home + "/usr-share"};
 }
+
+// The installer's view of a hive file, and where the file and its folder
+// are, for the program to be pointed at.
+class ProgramHive : public InstallerHive {
+ public:
+  ProgramHive() : ProgramHive(new registry::HiveSandbox) {}
+
+  const std::string path;
+  const TemporaryFolder& folder;
+
+ private:
+  explicit ProgramHive(registry::HiveSandbox* files)
+      : InstallerHive(std::unique_ptr<registry::RegistrySandbox>(files)),
+        path(files->hivePath()),
+        folder(files->folder()) {}
+};
 
 int runProgram(const std::string& hivePath, const std::vector<std::string>& arguments) {
   return runProcess(INSTALL_PROGRAM, arguments, isolatedEnvironment(hivePath)).status;
@@ -66,7 +84,7 @@ std::vector<Shown> runAnswering(const std::string& hivePath, const std::string& 
 }
 
 TEST(InstallProgram, UninstallRemovesTheRegistration) {
-  InstallerHive hive;
+  ProgramHive hive;
   hive.createListKey();
   hive.storeEntry(1, "mp3file");
   hive.attachHandler("mp3file", install::handlerClassId);
@@ -78,7 +96,7 @@ TEST(InstallProgram, UninstallRemovesTheRegistration) {
 }
 
 TEST(InstallProgram, UninstallRemovesTheFileManagerEntries) {
-  InstallerHive hive;
+  ProgramHive hive;
   const std::string home = hive.folder.file("home");
   const install::filemanager::EntryFolders folders{
       home + "/.local/share", home + "/.config", {hive.folder.file("home/etc-xdg")}, {}};
@@ -99,15 +117,15 @@ TEST(InstallProgram, UninstallRemovesTheFileManagerEntries) {
 }
 
 TEST(InstallProgram, WithoutSwitchLeavesTheHiveAlone) {
-  InstallerHive hive;
+  ProgramHive hive;
   hive.createListKey();
   hive.storeEntry(1, "mp3file");
-  const InstallerHive::Snapshot before = hive.snapshot();
+  const std::unique_ptr<registry::RegistrySandbox::WriteWatch> writes = hive.watchWrites();
 
   EXPECT_EQ(runProgram(hive.path, {}), 0);
   EXPECT_EQ(runProgram(hive.path, {"-x"}), 0);
 
-  EXPECT_EQ(hive.snapshot(), before);
+  EXPECT_FALSE(writes->sawWrites());
   const std::string untouched = hive.folder.file("never-created.reg");
   EXPECT_EQ(runProgram(untouched, {}), 0);
   EXPECT_FALSE(std::filesystem::exists(untouched));
@@ -129,7 +147,7 @@ bool entriesInPlace(const std::string& home) {
 // The confirmation appears once the registry and every entry are written;
 // then the how-to window; the run ends with 0.
 TEST(InstallProgram, ConfirmsOnceEverythingIsInPlace) {
-  InstallerHive hive;
+  ProgramHive hive;
   const std::string home = hive.folder.file("home");
   int status = -1;
   const std::vector<Shown> shown = runAnswering(
@@ -146,7 +164,7 @@ TEST(InstallProgram, ConfirmsOnceEverythingIsInPlace) {
 // A malformed actions file of Thunar's is left as it is, the box says what
 // failed instead of confirming, and the run ends with a failure.
 TEST(InstallProgram, AMalformedThunarFileFailsTheRun) {
-  InstallerHive hive;
+  ProgramHive hive;
   const std::string actions = hive.folder.file("home/.config/Thunar/uca.xml");
   UserHome::write(actions, "<actions><action>\n");
   int status = -1;

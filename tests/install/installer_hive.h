@@ -1,40 +1,46 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "install/converter_verb.h"
 #include "install/handler_registration.h"
 #include "install/installer_identity.h"
 #include "install/installer_run.h"
 #include "registry/custom_registry.h"
-#include "registry/hive_file_backend.h"
 #include "tests/install/recording_installer_desktop.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/registry/registry_sandbox.h"
 
 namespace tonvale::testing {
 
-// A real hive file in a temporary folder, with the installer's registry
-// module and a recording desktop over it, and the helpers the scenarios use
-// to arrange and inspect what a file manager's registry would hold.
+// A registry of the test's own on the platform's real storage (a hive file
+// in a temporary folder, or the Windows registry turned aside), with the
+// installer's registry module and a recording desktop over it, and the
+// helpers the scenarios use to arrange and inspect what a file manager's
+// registry would hold.
 class InstallerHive {
+  // First, because the module below works on it.
+  std::unique_ptr<registry::RegistrySandbox> sandbox_;
+
  public:
-  TemporaryFolder folder;
-  std::string path = folder.file("registry.reg");
-  std::unique_ptr<registry::RegistryBackend> backend = registry::openHiveFile(path);
+  explicit InstallerHive(
+      std::unique_ptr<registry::RegistrySandbox> sandbox = registry::makeRegistrySandbox())
+      : sandbox_(std::move(sandbox)) {}
+
   RecordingInstallerDesktop desktop;
-  registry::InstallRegistry registry{*backend,
+  // The verb that runs ride along with, if any.
+  std::optional<install::ConverterVerb> verb;
+  registry::InstallRegistry registry{sandbox_->backend(),
                                      [this](const std::string& text, const std::string& caption) {
                                        desktop.messageBox(text, caption);
                                      }};
 
-  // Runs the program's logic on one command text against this hive.
-  void run(const std::string& commandText) {
-    install::runInstaller(
-        commandText, [this] { return registry::openHiveFile(path); }, desktop);
+  // Runs the program's logic on one command text against this registry.
+  int run(const std::string& commandText) {
+    return install::runInstaller(
+        commandText, [this] { return sandbox_->openAnother(); }, desktop, {}, verb);
   }
 
   void setClass(const std::string& extension, const std::string& fileClass) {
@@ -66,23 +72,18 @@ class InstallerHive {
   }
   [[nodiscard]] bool keyExists(const std::string& classesRootSubKey) const {
     registry::KeyHandle key = 0;
-    if (backend->openKey(registry::classesRoot, classesRootSubKey, registry::keyRead, key) !=
-        registry::success)
+    if (sandbox_->backend().openKey(registry::classesRoot, classesRootSubKey, registry::keyRead,
+                                    key) != registry::success)
       return false;
-    backend->closeKey(key);
+    sandbox_->backend().closeKey(key);
     return true;
   }
+  // True while nothing at all has been written.
+  [[nodiscard]] bool untouched() const { return sandbox_->untouched(); }
 
-  // What the file holds, to prove that a run wrote nothing at all.
-  struct Snapshot {
-    std::string bytes;
-    std::filesystem::file_time_type modified;
-    bool operator==(const Snapshot&) const = default;
-  };
-  [[nodiscard]] Snapshot snapshot() const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::string(std::istreambuf_iterator<char>(in), {}),
-            std::filesystem::last_write_time(path)};
+  // To prove that a run wrote nothing at all.
+  [[nodiscard]] std::unique_ptr<registry::RegistrySandbox::WriteWatch> watchWrites() const {
+    return sandbox_->watchWrites();
   }
 };
 

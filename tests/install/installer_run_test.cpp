@@ -4,15 +4,13 @@
 // written.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "install/handler_registration.h"
 #include "install/installer_run.h"
-#include "registry/hive_file_backend.h"
 #include "tests/install/recording_installer_desktop.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/registry/registry_sandbox.h"
 
 namespace tonvale::testing {
 namespace {
@@ -40,12 +38,11 @@ const FollowUpCase followUpCases[] = {
 
 TEST(InstallerRun, ConfirmsOnlyOnceEverythingIsWritten) {
   for (const FollowUpCase& run : followUpCases) {
-    TemporaryFolder folder;
+    const std::unique_ptr<registry::RegistrySandbox> sandbox = registry::makeRegistrySandbox();
     RecordingInstallerDesktop desktop;
     std::size_t boxesBeforeFollowUp = 99;
     const int status = install::runInstaller(
-        run.commandText, [&] { return registry::openHiveFile(folder.file("registry.reg")); },
-        desktop,
+        run.commandText, [&] { return sandbox->openAnother(); }, desktop,
         [&](install::InstallerSwitch) {
           boxesBeforeFollowUp = desktop.messages.size();
           return run.problems;
@@ -66,12 +63,11 @@ TEST(InstallerRun, ConfirmsOnlyOnceEverythingIsWritten) {
 // A registry that cannot be written is said so (as before), and ends the
 // run with a failure, beside what the follow-up could not write.
 TEST(InstallerRun, AnUnwritableRegistryFailsTheRun) {
-  TemporaryFolder folder;
-  const std::string blocker = folder.file("not-a-folder");
+  const std::unique_ptr<registry::RegistrySandbox> sandbox =
+      registry::makeUnwritableRegistrySandbox();
   RecordingInstallerDesktop desktop;
-  std::ofstream(blocker) << "a file where the hive's folder should be";
   const int status = install::runInstaller(
-      "-i", [&] { return registry::openHiveFile(blocker + "/registry.reg"); }, desktop,
+      "-i", [&] { return sandbox->openAnother(); }, desktop,
       [](install::InstallerSwitch) { return Strings{"Error 75: uca.xml"}; });
   ASSERT_EQ(desktop.messages.size(), 2U);
   EXPECT_EQ(desktop.messages[0].first, install::registrationFailedText);

@@ -21,9 +21,22 @@ class RegistrySandbox {
 
   // True while nothing at all has been written.
   [[nodiscard]] virtual bool untouched() const = 0;
+
+  // Tells whether anything was written (even the same data again) since the
+  // watch was made.
+  class WriteWatch {
+   public:
+    virtual ~WriteWatch() = default;
+    [[nodiscard]] virtual bool sawWrites() const = 0;
+  };
+  [[nodiscard]] virtual std::unique_ptr<WriteWatch> watchWrites() const = 0;
 };
 
 // The platform's sandbox; one source file per platform.
 [[nodiscard]] std::unique_ptr<RegistrySandbox> makeRegistrySandbox();
+
+// A sandbox that can be read but refuses every write, as a registry does to
+// a program without the right to change it.
+[[nodiscard]] std::unique_ptr<RegistrySandbox> makeUnwritableRegistrySandbox();
 
 }  // namespace tonvale::registry

@@ -6,4 +6,8 @@ std::unique_ptr<RegistrySandbox> makeRegistrySandbox() {
   return std::make_unique<HiveSandbox>();
 }
 
+std::unique_ptr<RegistrySandbox> makeUnwritableRegistrySandbox() {
+  return std::make_unique<HiveSandbox>(HiveSandbox::Storage::blocked);
+}
+
 }  // namespace tonvale::registry

@@ -34,9 +34,40 @@ const std::array<Root, 5> sandboxedRoots{{
 
 bool active = false;
 
+// Signalled by the registry itself on any change below the sandbox's keys;
+// the change is reported before the writing call returns.
+class NotifyWatch final : public RegistrySandbox::WriteWatch {
+ public:
+  explicit NotifyWatch(const std::array<HKEY, sandboxedRoots.size()>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      events_[i] = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      if (events_[i] == nullptr) fail("making an event", static_cast<LSTATUS>(::GetLastError()));
+      if (const LSTATUS s = ::RegNotifyChangeKeyValue(
+              keys[i], TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, events_[i], TRUE);
+          s != ERROR_SUCCESS)
+        fail("watching the sandbox", s);
+    }
+  }
+  ~NotifyWatch() override {
+    for (HANDLE event : events_) ::CloseHandle(event);
+  }
+  NotifyWatch(const NotifyWatch&) = delete;
+  NotifyWatch& operator=(const NotifyWatch&) = delete;
+
+  [[nodiscard]] bool sawWrites() const override {
+    for (HANDLE event : events_) {
+      if (::WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<HANDLE, sandboxedRoots.size()> events_{};
+};
+
 class WindowsSandbox final : public RegistrySandbox {
  public:
-  WindowsSandbox() {
+  explicit WindowsSandbox(bool writable) {
     if (active) fail("a second sandbox in one process", ERROR_BUSY);
     static unsigned serial = 0;
     // A key of its own right below Software, which stays: a parent shared
@@ -51,9 +82,13 @@ class WindowsSandbox final : public RegistrySandbox {
     // turned aside below.
     for (std::size_t i = 0; i < sandboxedRoots.size(); ++i) {
       const std::wstring path = base_ + L"\\" + sandboxedRoots[i].name;
-      if (const LSTATUS s = ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
-                                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                              &keys_[i], nullptr);
+      // The registry refuses to keep a key below a volatile one, so every
+      // key the programs create (and every value below a root) is refused
+      // in an unwritable sandbox.
+      if (const LSTATUS s =
+              ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
+                                writable ? REG_OPTION_NON_VOLATILE : REG_OPTION_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &keys_[i], nullptr);
           s != ERROR_SUCCESS)
         fail("creating the sandbox", s);
     }
@@ -98,6 +133,10 @@ class WindowsSandbox final : public RegistrySandbox {
     return true;
   }
 
+  [[nodiscard]] std::unique_ptr<WriteWatch> watchWrites() const override {
+    return std::make_unique<NotifyWatch>(keys_);
+  }
+
  private:
   std::wstring base_;
   std::array<HKEY, sandboxedRoots.size()> keys_{};
@@ -107,7 +146,11 @@ class WindowsSandbox final : public RegistrySandbox {
 }  // namespace
 
 std::unique_ptr<RegistrySandbox> makeRegistrySandbox() {
-  return std::make_unique<WindowsSandbox>();
+  return std::make_unique<WindowsSandbox>(true);
+}
+
+std::unique_ptr<RegistrySandbox> makeUnwritableRegistrySandbox() {
+  return std::make_unique<WindowsSandbox>(false);
 }
 
 }  // namespace tonvale::registry

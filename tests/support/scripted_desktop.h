@@ -51,8 +51,9 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   // Runs inside every yield, with the yield's number (1 for the first); this
   // is where a test raises movie commands "while the event loop runs".
   std::function<void(int)> onYield;
-  // The yields while the converter waits for an encoder, counted apart: how
-  // many there are depends on how fast the machine encodes.
+  // The yields while the converter waits for an encoder or for a file to
+  // open, counted apart: how many there are depends on how fast the machine
+  // is.
   int waitingYields = 0;
   std::function<void(int)> onWaitingYield;
 

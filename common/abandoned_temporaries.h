@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tonvale::posix {
+namespace tonvale {
 
 // Temporary files that a killed writer left behind (SIGKILL, a power cut) are
 // found and removed by the next writer into the same folder. A living writer
@@ -31,4 +31,4 @@ void removeAbandonedTemporaries(const std::string& folder,
 // pattern (mkstemp's XXXXXX: ASCII letters and digits).
 [[nodiscard]] bool isUniqueNamePart(std::string_view text, std::size_t count = 6);
 
-}  // namespace tonvale::posix
+}  // namespace tonvale

@@ -1,10 +1,12 @@
-#include "registry/file_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
+#include "common/posix/unique_fd.h"
+#include "registry/file_lock.h"
 #include "registry/hive_file_error.h"
 #include "registry/platform_status.h"
 
@@ -26,16 +28,24 @@ bool lock(const posix::UniqueFd& fd, FileLock::Mode mode) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& lockPath, Mode mode) : fd_(openLockFile(lockPath)) {
-  if (!fd_.valid() || !lock(fd_, mode)) {
+FileLock::FileLock(const std::string& lockPath, Mode mode) {
+  posix::UniqueFd fd = openLockFile(lockPath);
+  if (!fd.valid() || !lock(fd, mode)) {
     throwFileError(errno, status::cantWrite, "cannot lock " + lockPath);
   }
+  descriptor_ = fd.release();
 }
+
+FileLock::~FileLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 FileLock FileLock::sharedIfPossible(const std::string& lockPath) {
   FileLock result;
   posix::UniqueFd fd = openLockFile(lockPath);
-  if (fd.valid() && lock(fd, Mode::shared)) result.fd_ = std::move(fd);
+  if (fd.valid() && lock(fd, Mode::shared)) result.descriptor_ = fd.release();
   return result;
 }
 

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "common/posix/live_temporaries.h"
+
 namespace tonvale::desktop {
 namespace {
 
@@ -15,11 +17,19 @@ constexpr std::array handledSignals{SIGTERM, SIGHUP, SIGINT};
 // The handler's end and the event loop's end of one socket pair.
 int wakeWrite = -1;
 int wakeRead = -1;
+volatile std::sig_atomic_t signalled = 0;
 
 void onTerminationSignal(int number) {
-  // A second signal finds the default action back in place and ends the
-  // process: a program stuck in its orderly quit can still be ended.
-  for (const int handled : handledSignals) std::signal(handled, SIG_DFL);
+  if (signalled != 0) {
+    // A second signal ends the process as the default action would: a
+    // program stuck in its orderly quit (or in a library call) can still be
+    // ended, and leaves no temporary file behind.
+    posix::removeLiveTemporaries();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
+  signalled = number;
   const auto byte = static_cast<char>(number);
   [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &byte, 1);
 }
@@ -35,6 +45,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal)
   }
   wakeWrite = ends[0];
   wakeRead = ends[1];
+  signalled = 0;
   notifier_ = std::make_unique<QSocketNotifier>(wakeRead, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { received(); });
   struct sigaction action {};

@@ -1,0 +1,377 @@
+// What the desktop hears of a batch, on a private D-Bus bus with small
+// stand-ins for the notification server, the file manager, the login
+// manager and a dock: the real program converts real files meanwhile.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "kestra/desktop/desktop_program.h"
+#include "tests/desktop/fake_desktop_services.h"
+#include "tests/desktop/qt_wait.h"
+#include "tests/desktop/scripted_person.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/private_bus.h"
+#include "tests/support/temporary_folder.h"
+
+namespace tonvale::desktop {
+namespace {
+
+using tonvale::testing::FakeFileManager;
+using tonvale::testing::FakeLoginManager;
+using tonvale::testing::FakeNotificationServer;
+using tonvale::testing::LauncherListener;
+using tonvale::testing::ScriptedPerson;
+using tonvale::testing::TemporaryFolder;
+using tonvale::testing::UrlRecorder;
+using tonvale::testing::waitUntil;
+using tonvale::testing::writeToneWav;
+
+const QString desktopId = QStringLiteral("org.tonvale.Converter");
+
+// The stand-ins, on a connection of their own; each service is there only
+// when the test offers it.
+class DesktopStandIns {
+ public:
+  DesktopStandIns()
+      : connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                  QStringLiteral("stand-ins %1").arg(++made))) {
+    connection_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                        QStringLiteral("Update"), &launcher, SLOT(update(QString, QVariantMap)));
+  }
+  ~DesktopStandIns() {
+    for (const QString& name : offered_) connection_.unregisterService(name);
+    connection_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    connection_.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    connection_.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+    QDBusConnection::disconnectFromBus(connection_.name());
+  }
+
+  void offerNotifications() {
+    offer(QStringLiteral("org.freedesktop.Notifications"),
+          QStringLiteral("/org/freedesktop/Notifications"), notifications);
+  }
+  void offerFileManager() {
+    offer(QStringLiteral("org.freedesktop.FileManager1"),
+          QStringLiteral("/org/freedesktop/FileManager1"), fileManager);
+  }
+  void offerLoginManager() {
+    offer(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+          login);
+  }
+
+  // The notification server tells that the user chose an action.
+  void invokeAction(uint id, const QString& action) { actionFrom(connection_, id, action); }
+  static void actionFrom(QDBusConnection& sender, uint id, const QString& action) {
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+    signal << id << action;
+    sender.send(signal);
+  }
+
+  FakeNotificationServer notifications;
+  FakeFileManager fileManager;
+  FakeLoginManager login;
+  LauncherListener launcher;
+
+ private:
+  void offer(const QString& name, const QString& path, QObject& object) {
+    ASSERT_TRUE(connection_.registerObject(path, &object, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(connection_.registerService(name)) << name.toStdString();
+    offered_ << name;
+  }
+
+  static inline int made = 0;
+  QDBusConnection connection_;
+  QStringList offered_;
+};
+
+struct Converter {
+  Converter(const TemporaryFolder& folder, const std::vector<std::string>& files)
+      : program(person, TONVALE_MOVIE_FOLDER, folder.file("registry.reg"),
+                folder.file("kestra.lock")) {
+    program.start(files);
+    QObject::connect(&program.window().window(), &QWindow::windowTitleChanged,
+                     [this](const QString& title) { titles << title; });
+  }
+
+  [[nodiscard]] bool idle() { return program.program().window().batchState().isIdle; }
+  void convertAll() {
+    program.window().commands().fscommand(QStringLiteral("startconversion"));
+    ASSERT_TRUE(waitUntil([&] { return idle(); }, 60000));
+  }
+  [[nodiscard]] QWindow& window() { return program.window().window(); }
+
+  ScriptedPerson person;
+  DesktopProgram program;
+  QStringList titles;
+};
+
+// Another window takes the focus: the user turned to other work.
+class OtherWork {
+ public:
+  OtherWork() {
+    window_.resize(200, 100);
+    window_.show();
+    window_.requestActivate();
+  }
+  [[nodiscard]] bool focused() {
+    return waitUntil([&] { return window_.isActive(); });
+  }
+
+ private:
+  QWindow window_;
+};
+
+class DesktopBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* bus = tonvale::testing::PrivateBus::current();
+    ASSERT_TRUE(bus != nullptr && !bus->address().empty()) << "no dbus-daemon for a private bus";
+    QGuiApplication::setDesktopFileName(desktopId);
+  }
+  void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
+
+  std::string tone(const char* name, int seconds = 1) {
+    const std::string path = folder.file(name);
+    writeToneWav(path, 44100, 2, 44100LL * seconds);
+    return path;
+  }
+  std::string garbage(const char* name) {
+    const std::string path = folder.file(name);
+    std::ofstream(path) << "RIFF, but nothing of a WAV file after it";
+    return path;
+  }
+  QString uriOf(const char* name) {
+    return QUrl::fromLocalFile(QString::fromStdString(folder.file(name))).toString();
+  }
+
+  TemporaryFolder folder;
+};
+
+// --- the notification at the end -----------------------------------------
+
+struct EndCase {
+  const char* label;
+  bool withFailure;
+  const char* summary;
+  int urgency;
+};
+void PrintTo(const EndCase& endCase, std::ostream* out) {
+  *out << endCase.label;
+}
+
+class NotificationAtTheEnd : public DesktopBus, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(NotificationAtTheEnd, TellsTheOutcomeAndShowsTheFilesOnItsAction) {
+  DesktopStandIns desktop;
+  desktop.offerNotifications();
+  desktop.offerFileManager();
+  std::vector<std::string> files{tone("first.wav"), tone("second.wav")};
+  if (GetParam().withFailure) files.push_back(garbage("broken.wav"));
+  Converter converter(folder, files);
+  OtherWork work;
+  ASSERT_TRUE(work.focused());
+
+  converter.convertAll();
+  ASSERT_TRUE(waitUntil([&] { return !desktop.notifications.notices.empty(); }));
+  const auto& notice = desktop.notifications.notices.front();
+  EXPECT_EQ(notice.summary.toStdString(), GetParam().summary);
+  EXPECT_EQ(notice.appName, "Tonvale Converter");
+  EXPECT_EQ(notice.icon, desktopId);
+  EXPECT_EQ(notice.hints.value("urgency").toInt(), GetParam().urgency);
+  EXPECT_EQ(notice.hints.value("desktop-entry").toString(), desktopId);
+  EXPECT_EQ(notice.actions, (QStringList{"show-files", "Show files"}));
+
+  // "Show files": the file manager selects the converted files, and only
+  // those.
+  desktop.invokeAction(41, QStringLiteral("show-files"));
+  ASSERT_TRUE(waitUntil([&] { return !desktop.fileManager.shown.empty(); }));
+  EXPECT_EQ(desktop.fileManager.shown.front(),
+            (QStringList{uriOf("first.mp3"), uriOf("second.mp3")}));
+  EXPECT_EQ(desktop.notifications.notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, NotificationAtTheEnd,
+                         ::testing::Values(EndCase{"AllConverted", false, "2 converted", 1},
+                                           EndCase{"OneFailed", true, "2 converted, 1 failed", 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DesktopBus, NoNotificationWhileTheWindowIsTheActiveOne) {
+  DesktopStandIns desktop;
+  desktop.offerNotifications();
+  Converter converter(folder, {tone("only.wav")});
+  converter.window().requestActivate();
+  ASSERT_TRUE(waitUntil([&] { return converter.window().isActive(); }));
+
+  converter.convertAll();
+  // A notice would be on the bus by the time a round trip has come back.
+  QDBusMessage ping = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+  QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(ping);
+  ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
+  EXPECT_TRUE(desktop.notifications.notices.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.file("only.mp3")));
+}
+
+TEST_F(DesktopBus, WithoutAnyDesktopServiceTheBatchRunsAndNothingComplains) {
+  DesktopStandIns desktop;  // listens for the dock's signal only
+  Converter converter(folder, {tone("alone.wav")});
+  OtherWork work;
+  ASSERT_TRUE(work.focused());
+  converter.convertAll();
+  waitUntil([] { return false; }, 300);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("alone.mp3")));
+  EXPECT_TRUE(converter.person.messages.empty());
+  EXPECT_FALSE(converter.program.batchFeedback().sleepInhibitor().held());
+}
+
+TEST_F(DesktopBus, ShowFilesOpensTheFolderWhereNoFileManagerOffersToSelect) {
+  DesktopStandIns desktop;
+  desktop.offerNotifications();
+  UrlRecorder opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+  Converter converter(folder, {tone("one.wav")});
+  OtherWork work;
+  ASSERT_TRUE(work.focused());
+  converter.convertAll();
+  ASSERT_TRUE(waitUntil([&] { return !desktop.notifications.notices.empty(); }));
+
+  desktop.invokeAction(41, QStringLiteral("show-files"));
+  const bool wasOpened = waitUntil([&] { return !opened.opened.empty(); });
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_TRUE(wasOpened);
+  EXPECT_EQ(opened.opened.front(),
+            QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
+}
+
+TEST_F(DesktopBus, AnActionSignalFromAnyoneButTheNotificationServerIsIgnored) {
+  DesktopStandIns desktop;
+  desktop.offerNotifications();
+  desktop.offerFileManager();
+  Converter converter(folder, {tone("mine.wav")});
+  OtherWork work;
+  ASSERT_TRUE(work.focused());
+  converter.convertAll();
+  ASSERT_TRUE(waitUntil([&] { return !desktop.notifications.notices.empty(); }));
+
+  // Another program on the bus sends the very signal with the right id.
+  QDBusConnection stranger =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stranger"));
+  DesktopStandIns::actionFrom(stranger, 41, QStringLiteral("show-files"));
+  // Then the server itself, with another notice's id: still nothing.
+  desktop.invokeAction(7, QStringLiteral("show-files"));
+  waitUntil([] { return false; }, 300);
+  QDBusConnection::disconnectFromBus(stranger.name());
+  EXPECT_TRUE(desktop.fileManager.shown.empty());
+}
+
+// --- the dock entry and the title -------------------------------------------
+
+TEST_F(DesktopBus, TheDockAndTheTitleFollowTheBatchAndAreClearedAtItsEnd) {
+  DesktopStandIns desktop;
+  Converter converter(folder, {tone("a.wav", 2), tone("b.wav", 2)});
+  converter.convertAll();
+  ASSERT_TRUE(waitUntil([&] {
+    return !desktop.launcher.updates.empty() &&
+           !desktop.launcher.updates.back().properties.value("progress-visible").toBool();
+  }));
+
+  const auto& updates = desktop.launcher.updates;
+  ASSERT_GE(updates.size(), 4u);
+  double last = 0;
+  bool sawOneLeft = false;
+  for (std::size_t i = 0; i + 1 < updates.size(); ++i) {
+    const QVariantMap& shown = updates[i].properties;
+    EXPECT_EQ(updates[i].appUri, "application://org.tonvale.Converter.desktop");
+    EXPECT_TRUE(shown.value("progress-visible").toBool());
+    EXPECT_TRUE(shown.value("count-visible").toBool());
+    const double progress = shown.value("progress").toDouble();
+    EXPECT_GE(progress, last) << "update " << i;
+    last = progress;
+    const qint64 left = shown.value("count").toLongLong();
+    EXPECT_TRUE(left == 1 || left == 2) << left;
+    if (left == 1) sawOneLeft = true;
+  }
+  EXPECT_EQ(updates.front().properties.value("count").toLongLong(), 2);
+  EXPECT_GT(last, 0.5);
+  EXPECT_TRUE(sawOneLeft);
+  EXPECT_FALSE(updates.back().properties.value("count-visible").toBool());
+
+  // The title counted up through the batch and is the program's own again.
+  ASSERT_GE(converter.titles.size(), 3);
+  EXPECT_EQ(converter.titles.front(), "0% - Tonvale Converter");
+  EXPECT_TRUE(converter.titles.contains("50% - Tonvale Converter"))
+      << converter.titles.join(" / ").toStdString();
+  EXPECT_EQ(converter.titles.back(), "Tonvale Converter");
+  EXPECT_EQ(converter.window().title(), "Tonvale Converter");
+}
+
+// --- no idle suspend mid-batch ------------------------------------------------
+
+TEST_F(DesktopBus, SleepIsInhibitedWhileTheBatchRunsAndReleasedAtItsEnd) {
+  DesktopStandIns desktop;
+  desktop.offerLoginManager();
+  Converter converter(folder, {tone("long.wav", 6)});
+  bool heldMidBatch = false;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    if (desktop.login.requests.empty() || converter.idle()) return;
+    heldMidBatch = heldMidBatch || (converter.program.batchFeedback().sleepInhibitor().held() &&
+                                    !desktop.login.released(desktop.login.requests.front()));
+  });
+  sampler.start(0);
+  converter.convertAll();
+  sampler.stop();
+
+  ASSERT_EQ(desktop.login.requests.size(), 1u);
+  const auto& request = desktop.login.requests.front();
+  EXPECT_EQ(request.what, "sleep:idle");
+  EXPECT_EQ(request.who, "Tonvale Converter");
+  EXPECT_EQ(request.mode, "block");
+  EXPECT_FALSE(request.why.isEmpty());
+  EXPECT_TRUE(heldMidBatch);
+  EXPECT_TRUE(desktop.login.released(request));
+  EXPECT_FALSE(converter.program.batchFeedback().sleepInhibitor().held());
+}
+
+TEST_F(DesktopBus, ACancelReleasesTheLockAndClearsTheDockAndTheTitle) {
+  DesktopStandIns desktop;
+  desktop.offerLoginManager();
+  Converter converter(folder, {tone("long.wav", 30), tone("next.wav")});
+  bool cancelled = false;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    if (cancelled || !converter.program.batchFeedback().sleepInhibitor().held()) return;
+    if (desktop.launcher.updates.size() < 2) return;
+    cancelled = true;
+    converter.program.window().commands().fscommand(QStringLiteral("cancel"));
+  });
+  canceller.start(0);
+  converter.convertAll();
+  canceller.stop();
+
+  ASSERT_TRUE(cancelled);
+  ASSERT_EQ(desktop.login.requests.size(), 1u);
+  // Released once the cancelled job has let go of its file.
+  EXPECT_TRUE(waitUntil([&] { return desktop.login.released(desktop.login.requests.front()); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return !desktop.launcher.updates.back().properties.value("progress-visible").toBool();
+  }));
+  EXPECT_EQ(converter.window().title(), "Tonvale Converter");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("next.mp3")));
+}
+
+}  // namespace
+}  // namespace tonvale::desktop
