@@ -367,6 +367,16 @@ std::string sharedFolder(const TemporaryFolder& made) {
   return made.path().string();
 }
 
+// What a death test's program left in the shared folder, but the hand-off
+// socket beside the lock, which is the next start's to clear.
+std::set<std::string> namesLeftIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  names.erase("kestra.socket");
+  return names;
+}
+
 TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   TemporaryFolder made;
   const std::string folder = sharedFolder(made);
@@ -457,12 +467,8 @@ TEST_P(EndingDuringABatchDeathTest, QuitsStoresTheOptionsAndLeavesNoOutput) {
       ::testing::ExitedWithCode(0), "");
   unsetenv("TONVALE_TEST_SHARED_FOLDER");
 
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  // The hand-off socket beside the lock is the next start's to clear.
-  names.erase("kestra.socket");
-  EXPECT_EQ(names, (std::set<std::string>{"long.wav", "registry.reg", "registry.reg.lock"}))
+  EXPECT_EQ(namesLeftIn(folder),
+            (std::set<std::string>{"long.wav", "registry.reg", "registry.reg.lock"}))
       << "no output, no temporary file, and the one-copy lock let go";
   const auto backend = registry::openHiveFile(folder + "/registry.reg");
   const registry::KestraRegistry registry(*backend, [](const std::string&, const std::string&) {});
@@ -534,11 +540,8 @@ TEST(ConverterDeathTest, TheWindowClosesWhileAFileOpens) {
               ::testing::ExitedWithCode(0), "");
   unsetenv("TONVALE_TEST_SHARED_FOLDER");
 
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  names.erase("kestra.socket");
-  EXPECT_EQ(names, (std::set<std::string>{"joined.mp3", "registry.reg", "registry.reg.lock"}))
+  EXPECT_EQ(namesLeftIn(folder),
+            (std::set<std::string>{"joined.mp3", "registry.reg", "registry.reg.lock"}))
       << "no output and no temporary file";
 }
 
