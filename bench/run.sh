@@ -43,6 +43,8 @@ make_material() {
   [ -f "$material/music-10min.wav" ] || music 600 44100 2 16 "$material/music-10min.wav"
   [ -f "$material/mono-22k-10min.wav" ] || music 600 22050 1 16 "$material/mono-22k-10min.wav"
   [ -f "$material/hires-48k-24bit.wav" ] || music 120 48000 2 24 "$material/hires-48k-24bit.wav"
+  [ -f "$material/music-48k-10min.wav" ] || music 600 48000 2 16 "$material/music-48k-10min.wav"
+  [ -f "$material/music-48k-1min.wav" ] || sox "$material/music-48k-10min.wav" "$material/music-48k-1min.wav" trim 0 60
   [ -f "$material/music-1min.wav" ] || sox "$material/music-10min.wav" "$material/music-1min.wav" trim 0 60
   [ -f "$material/music-2min.wav" ] || sox "$material/music-10min.wav" "$material/music-2min.wav" trim 0 120
   [ -f "$material/music-60min.wav" ] || sox $(for _ in 1 2 3 4 5 6; do echo "$material/music-10min.wav"; done) "$material/music-60min.wav"
@@ -124,6 +126,11 @@ compare "encode 10 min CBR 128, all cores (plain loop)" \
 compare "encode 10 min CBR 128, --threads 1 (plain loop)" \
   "$k --threads 1 -b 128 -r 44100 --joint-stereo $material/music-10min.wav" \
   "$plain encode $material/music-10min.wav $out/plain.mp3 128"
+# A source at another rate is resampled before the encoders, so it takes
+# every core too.
+compare "encode 10 min 48k to 44.1k, all cores (--threads 1)" \
+  "$k -b 128 -r 44100 --joint-stereo $material/music-48k-10min.wav" \
+  "$k --threads 1 -b 128 -r 44100 --joint-stereo $material/music-48k-10min.wav"
 compare "encode 10 min V2, all cores (lame -V2)" \
   "$k --preset V2 $material/music-10min.wav" \
   "lame --silent -V2 $material/music-10min.wav $out/lame.mp3"
@@ -184,6 +191,12 @@ for job in encode decode; do
   short=$(peak_kib $k $opts "$material/music-1min.$ext")
   long=$(peak_kib $k $opts "$material/music-60min.$ext")
   printf 'kestra-cli %-20s %10s %10s\n' "$job" "$short" "$long"
+done
+for threads in "" "--threads 1"; do
+  opts="-b 128 -r 44100 --joint-stereo $threads"
+  short=$(peak_kib $k $opts "$material/music-48k-1min.wav")
+  ten=$(peak_kib $k $opts "$material/music-48k-10min.wav")
+  printf 'kestra-cli %-20s %10s %10s (10 min)\n' "48k to 44.1k ${threads:-all cores}" "$short" "$ten"
 done
 short=$(peak_kib lame --silent -q 3 -b 128 "$material/music-1min.wav" "$out/lame.mp3")
 long=$(peak_kib lame --silent -q 3 -b 128 "$material/music-60min.wav" "$out/lame.mp3")
