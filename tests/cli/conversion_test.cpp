@@ -159,5 +159,29 @@ TEST_F(ConversionTest, YesReplacesAnExistingOutput) {
   EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.mp3", "a.wav"}));
 }
 
+TEST_F(ConversionTest, SeveralFilesAtOnceAreToldInListOrder) {
+  writeToneWav(file("a.wav"), 44100, 2, 5 * 44100);
+  writeTextFile(file("b.wav"), "a letter, not audio");
+  writeShortWav("c.wav");
+  writeTextFile(file("c.mp3"), "not to be touched");
+  writeShortWav("d.wav");
+  writeThroughAudioFile(file("e.mp3"), 44100, 2, musicLikeSamples(44100, 2, 44100));
+
+  const ProcessResult result =
+      run(withFiles(cd128, {"-q", "--no", "--threads", "3", file("a.wav"), file("b.wav"),
+                            file("c.wav"), file("d.wav"), file("e.mp3")}));
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::size_t failure = result.err.find(file("b.wav"));
+  const std::size_t question = result.err.find("exits. Do you want to overwrite it ? no");
+  ASSERT_NE(failure, std::string::npos) << result.err;
+  ASSERT_NE(question, std::string::npos) << result.err;
+  EXPECT_LT(failure, question) << result.err;
+  EXPECT_NE(result.err.find("3 of 5 file(s) converted"), std::string::npos) << result.err;
+  EXPECT_EQ(readFileBytes(file("c.mp3")), "not to be touched");
+  EXPECT_NEAR(static_cast<double>(readAllFrames(file("a.mp3")).frames()), 5.0 * 44100, 1152.0);
+  EXPECT_EQ(readAllFrames(file("e.wav")).frames(), 44100);
+}
+
 }  // namespace
 }  // namespace tonvale::testing
