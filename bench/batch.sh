@@ -37,11 +37,17 @@ make_material() {
   for i in $(seq -w 1 200); do
     [ -f "$material/short/s$i.wav" ] || sox "$long" "$material/short/s$i.wav" trim $((10#$i)) 1
   done
-  # 20 MP3s of 3 minutes.
+  # 20 MP3s of 3 minutes: four cuts, each copied five times (decoding costs
+  # the same whatever the music; encoding twenty would take minutes).
   for i in $(seq -w 1 20); do
+    local cut=$(( (10#$i - 1) % 4 + 1 ))
     if [ ! -f "$material/mp3s/m$i.mp3" ]; then
-      sox "$long" "$out/cut.wav" trim $((10#$i * 19)) 180
-      lame --silent -q 3 -b 128 -m j "$out/cut.wav" "$material/mp3s/m$i.mp3"
+      if [ "$cut" -eq "$((10#$i))" ]; then
+        sox "$long" "$out/cut.wav" trim $((cut * 19)) 180
+        lame --silent -q 3 -b 128 -m j "$out/cut.wav" "$material/mp3s/m$i.mp3"
+      else
+        cp "$material/mp3s/m0$cut.mp3" "$material/mp3s/m$i.mp3"
+      fi
     fi
   done
   # An album: 12 tracks of 3 to 5 minutes.

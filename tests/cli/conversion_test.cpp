@@ -55,8 +55,9 @@ TEST_F(ConversionTest, RelativePathsAndFoldersAreTakenWhereItRuns) {
   writeTextFile(file("here/album/disc 2/notes"), "not audio");
   writeShortWav("song.wav");  // the same name one folder up stays untouched
 
-  const ProcessResult result =
-      runIn("here", withFiles(cd128, {"song.wav", "album", "./album/../song.wav"}));
+  // One file at a time: the lines below follow each file from its start.
+  const ProcessResult result = runIn(
+      "here", withFiles(cd128, {"--threads", "1", "song.wav", "album", "./album/../song.wav"}));
 
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("kestra-cli: 2 files skipped: not audio that Tonvale Converter reads"),
