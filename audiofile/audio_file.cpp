@@ -346,6 +346,11 @@ void AudioFile::attachEncoderSettings(const Mp3EncoderSettings& settings) {
   state_->attached = settings;
 }
 
+void AudioFile::useEncoderSettingsOf(const AudioFile& other) {
+  state_->parameters = other.state_->parameters;
+  state_->attached = other.state_->attached;
+}
+
 std::int64_t AudioFile::length() const {
   if (!state_->reader) failInvalidCall("There is no length: no file is open for reading.");
   return state_->reader->lengthInFrames();

@@ -103,6 +103,10 @@ class AudioFile {
   // description follow it.
   void attachEncoderSettings(const Mp3EncoderSettings& settings);
 
+  // Takes a copy of the MP3 parameters and settings of `other`, so that this
+  // object writes MP3 output as `other` would.
+  void useEncoderSettingsOf(const AudioFile& other);
+
   // Of the file open for reading: length in sample frames (exact, gapless for
   // MP3 with a LAME/Xing header), channel count, sampling frequency in Hz.
   [[nodiscard]] std::int64_t length() const;

@@ -1,9 +1,10 @@
 #include "cli/terminal_batch_view.h"
 
-#include <exception>
+#include <atomic>
 #include <iostream>
+#include <string>
 
-#include "audiofile/audio_file.h"
+#include "kestra/conversion/audio_lengths.h"
 
 namespace tonvale::cli {
 
@@ -19,21 +20,11 @@ void TerminalBatchView::fileFinished(std::size_t /*position*/, const FileOutcome
 }
 
 std::vector<double> audioLengths(const FileList& files) {
-  std::vector<double> seconds;
-  audio::AudioFile reader;
-  for (std::size_t position = 1; position <= files.count(); ++position) {
-    double length = 0;
-    try {
-      reader.openForReading(files.at(position));
-      if (reader.samplingRate() > 0)
-        length = static_cast<double>(reader.length()) / reader.samplingRate();
-      reader.close();
-    } catch (const std::exception&) {
-      length = 0;
-    }
-    seconds.push_back(length);
-  }
-  return seconds;
+  std::vector<std::string> paths;
+  for (std::size_t position = 1; position <= files.count(); ++position)
+    paths.push_back(files.at(position));
+  const std::atomic<bool> never{false};
+  return tonvale::audioLengths(paths, never);
 }
 
 }  // namespace tonvale::cli

@@ -15,6 +15,7 @@
 #include "audiofile/lame/segment_encoding.h"
 #include "audiofile/lame/stereo_mixdown.h"
 #include "audiofile/lame/stream_assembler.h"
+#include "audiofile/worker_budget.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio::lame {
@@ -51,6 +52,7 @@ class ParallelMp3Writer final : public AudioWriter {
   ~ParallelMp3Writer() override {
     cancelled_ = true;
     for (auto& running : running_) running->thread.join();
+    for (; workersHeld_ > 0; --workersHeld_) giveWorker();
   }
 
   ParallelMp3Writer(const ParallelMp3Writer&) = delete;
@@ -86,6 +88,7 @@ class ParallelMp3Writer final : public AudioWriter {
     }
     dispatch(true);
     while (!running_.empty()) collectOldest();
+    for (; workersHeld_ > 0; --workersHeld_) giveWorker();
     guard([&] { assembler_->finish(sourceFrames_); });
   }
 
@@ -121,8 +124,24 @@ class ParallelMp3Writer final : public AudioWriter {
            static_cast<std::size_t>(encoderChannels_);
   }
 
+  // The first encoder runs on the worker its file holds; every further one
+  // that runs at the same time holds a worker of the process's budget, so
+  // that a long file takes the cores other files leave free, and gives them
+  // back as its encoders finish.
+  void makeRoomForEncoder() {
+    for (;;) {
+      for (; workersHeld_ > running_.size(); --workersHeld_) giveWorker();
+      if (workersHeld_ == running_.size()) return;
+      if (running_.size() < encoders_ && takeWorker()) {
+        ++workersHeld_;
+        return;
+      }
+      collectOldest();
+    }
+  }
+
   void dispatch(bool last) {
-    while (running_.size() >= encoders_) collectOldest();
+    makeRoomForEncoder();
     const std::uint64_t segment = nextSegment_++;
     SegmentTask task;
     task.firstFrame = encoderStart(segment);
@@ -214,6 +233,7 @@ class ParallelMp3Writer final : public AudioWriter {
   std::uint64_t sourceFrames_ = 0;
   std::atomic<bool> cancelled_{false};
   std::deque<std::unique_ptr<Running>> running_;
+  std::size_t workersHeld_ = 0;  // taken from the budget, see makeRoomForEncoder
   std::optional<StreamAssembler> assembler_;
 };
 

@@ -1,11 +1,18 @@
 #include "kestra/conversion/batch_driver.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <new>
+#include <numeric>
+#include <system_error>
 #include <utility>
 
+#include "audiofile/mp3_encoder_threads.h"
+#include "audiofile/worker_budget.h"
 #include "common/run_time_error.h"
 #include "filetypes/convertible_types.h"
+#include "kestra/conversion/audio_lengths.h"
 #include "kestra/conversion/failure_message.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/platform/movie_variables.h"
@@ -15,6 +22,13 @@ namespace {
 
 constexpr int yieldsPerReport = 6;
 constexpr int yieldsBeforeJob = 3;
+
+// While files run side by side the user-interface thread waits for them in
+// slices this long, and then handles its events: well inside the 50 ms a
+// click may wait.
+constexpr auto waitSlice = std::chrono::milliseconds(10);
+// The progress goes out at most once per display frame.
+constexpr auto reportInterval = std::chrono::milliseconds(16);
 
 const OutputFormat& formatFor(const std::string& path) {
   return jobForExtension(file_system::extensionName(path)) == ConversionJob::encodeToMp3
@@ -32,9 +46,10 @@ BatchDriver::BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& b
       movie_(movie),
       desktop_(desktop),
       runJob_(std::move(runJob)),
-      plan_([&settings](const std::string& source) {
+      outputFor_([&settings](const std::string& source) {
         return outputPathFor(source, formatFor(source).extension, settings);
-      }) {}
+      }),
+      plan_(outputFor_) {}
 
 void BatchDriver::start() {
   if (!batch_.isIdle) return;
@@ -63,14 +78,18 @@ void BatchDriver::recordOutcome(std::size_t position, FileOutcome outcome) {
     listener->fileFinished(position, list_.outcome(position));
 }
 
-void BatchDriver::refuseClash(std::size_t position, const OutputClash& clash) {
+FileOutcome BatchDriver::clashOutcome(std::size_t position, const OutputClash& clash) const {
   FileOutcome outcome;
   outcome.kind = OutcomeKind::clash;
   outcome.source = list_.at(position);
   outcome.output = clash.output;
   outcome.error = clashText(clash);
+  return outcome;
+}
+
+void BatchDriver::refuseClash(std::size_t position, const OutputClash& clash) {
   ++batch_.convertIndex;
-  recordOutcome(position, std::move(outcome));
+  recordOutcome(position, clashOutcome(position, clash));
 }
 
 void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
@@ -125,11 +144,13 @@ void BatchDriver::convertAll() {
   for (;;) {
     StepResult result = StepResult::stop;
     try {
-      result = runStep();
+      result = runsSideBySide() ? runSideBySide() : runStep();
     } catch (const RunTimeError& error) {
       // stalled: isIdle stays clear, the bars stay as they are
+      abandonRunningFiles();
       return stall(error.number(), error.description());
     } catch (const std::bad_alloc&) {
+      abandonRunningFiles();
       return stall(error_number::outOfMemory, "Out of memory");
     }
     if (result == StepResult::goOn) continue;
@@ -195,6 +216,217 @@ void BatchDriver::updateProgress(double fileFraction) {
                                        static_cast<double>(progress.fileCount));
   }
   for (BatchEvents* listener : listeners_) listener->progress(progress);
+}
+
+BatchDriver::RunningFile::RunningFile(RunningFile&& other) noexcept
+    : position(other.position),
+      worker(std::move(other.worker)),
+      ready(std::move(other.ready)),
+      holdsWorker(std::exchange(other.holdsWorker, false)) {}
+
+BatchDriver::RunningFile::~RunningFile() {
+  // The worker's job is cancelled and waited for before its budget goes back.
+  worker.reset();
+  if (holdsWorker) audio::giveWorker();
+}
+
+bool BatchDriver::runsSideBySide() const {
+  return makeWorkerJob_ && audio::mp3Parallelism().encoders > 1 && list_.count() > 1 &&
+         !std::cmp_greater(batch_.convertIndex, list_.count());
+}
+
+void BatchDriver::abandonRunningFiles() {
+  for (RunningFile& file : running_)
+    if (file.worker) file.worker->cancel();
+  running_.clear();
+  stopMeasuring_ = true;
+  if (lengthsMeasured_.valid()) lengthsMeasured_.wait();
+}
+
+BatchDriver::StepResult BatchDriver::runSideBySide() {
+  // Whatever leaves this function early (the process ending inside a yield,
+  // a step's failure) takes the running files with it.
+  struct Abandon {
+    BatchDriver& driver;
+    ~Abandon() { driver.abandonRunningFiles(); }
+  } abandon{*this};
+  setBarsVisible(true);
+  stopMeasuring_ = false;
+  lengths_.reset();
+  std::vector<std::string> paths;
+  for (std::size_t position = 1; position <= list_.count(); ++position)
+    paths.push_back(list_.at(position));
+  lengthsMeasured_ = std::async(std::launch::async, [this, paths = std::move(paths)] {
+    return audioLengths(paths, stopMeasuring_);
+  });
+  reportSideBySide(true);
+
+  auto next = static_cast<std::size_t>(batch_.convertIndex);
+  for (;;) {
+    if (!batch_.isIdle) {
+      next = startFiles(next);
+    } else {
+      for (RunningFile& file : running_)
+        if (file.worker) file.worker->cancel();
+    }
+    settleFiles();
+    if (running_.empty() && (batch_.isIdle || next > list_.count())) break;
+    reportSideBySide(false);
+    waitForWorkers();
+  }
+  if (batch_.isIdle) {
+    // Every file that started has its outcome; the rest were not reached.
+    batch_.convertIndex = 0;
+    endBatch(BatchEnd::cancelled);
+    return StepResult::stop;
+  }
+  batch_.convertIndex = static_cast<std::int32_t>(next);
+  // The bars end full: the last report may have come before the last file's end.
+  reportSideBySide(true);
+  return StepResult::goOn;
+}
+
+std::size_t BatchDriver::startFiles(std::size_t next) {
+  while (next <= list_.count()) {
+    plan_.extend(list_);
+    if (file_system::fileExists(list_.at(next))) {
+      if (const auto clash = plan_.clashFor(next, list_)) {
+        RunningFile refused;
+        refused.position = next;
+        refused.ready = clashOutcome(next, *clash);
+        running_.push_back(std::move(refused));
+        ++next;
+        continue;
+      }
+    }
+    const std::string output = outputFor_(list_.at(next));
+    if (!running_.empty() && mayMeetEarlierOutput(output)) break;
+    if (!audio::takeWorker()) break;
+    RunningFile file;
+    file.position = next;
+    file.output = output;
+    file.holdsWorker = true;
+    // A copy: the list may grow while the file runs, which moves its items.
+    const std::string path = list_.at(next);
+    for (BatchEvents* listener : listeners_) listener->fileStarted(next);
+    file.worker = std::make_unique<FileWorker>(next, makeWorkerJob_(formatFor(path), path),
+                                               [this] { wakeUp(); });
+    running_.push_back(std::move(file));
+    ++next;
+  }
+  return next;
+}
+
+void BatchDriver::settleFiles() {
+  for (RunningFile& file : running_) {
+    if (file.holdsWorker && file.worker && file.worker->finished()) {
+      file.holdsWorker = false;
+      audio::giveWorker();
+    }
+  }
+  while (!running_.empty()) {
+    const std::size_t position = running_.front().position;
+    batch_.convertIndex = static_cast<std::int32_t>(position);
+    if (FileWorker* worker = running_.front().worker.get(); worker && !worker->finished()) {
+      const auto question = worker->question();
+      if (!question || batch_.isIdle) return;
+      // The message box lets the event loop run: a cancel or a quit may come
+      // in it, and only the worker itself is known to be there afterwards.
+      const MessageAnswer answer = desktop_.dialogs.messageBox(question->text, question->buttons,
+                                                               question->icon, question->caption);
+      if (!running_.empty() && running_.front().worker.get() == worker) worker->answer(answer);
+      return;
+    }
+    FileOutcome outcome = running_.front().worker ? running_.front().worker->outcome()
+                                                  : std::move(*running_.front().ready);
+    running_.pop_front();
+    if (outcome.source.empty()) outcome.source = list_.at(position);
+    if (outcome.kind == OutcomeKind::converted) plan_.written(position, outcome.output);
+    batch_.convertIndex = static_cast<std::int32_t>(position + 1);
+    recordOutcome(position, std::move(outcome));
+  }
+}
+
+bool BatchDriver::mayMeetEarlierOutput(const std::string& output) const {
+  // The plan tells outputs apart by the files and folders that exist. What
+  // it cannot know before an earlier output is written: a name there already
+  // (a link, say) that becomes that output, or a folder that does not tell
+  // letter case apart.
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::symlink_status(output, ignored))) return true;
+  const auto folded = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  const std::string mine = folded(output);
+  return std::any_of(running_.begin(), running_.end(), [&](const RunningFile& earlier) {
+    return !earlier.output.empty() && folded(earlier.output) == mine;
+  });
+}
+
+std::vector<double> BatchDriver::fileWeights() {
+  if (!lengths_ && lengthsMeasured_.valid() &&
+      lengthsMeasured_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    lengths_ = lengthsMeasured_.get();
+  std::vector<double> weights(list_.count(), 1.0);
+  if (!lengths_) return weights;
+  const double known = std::accumulate(lengths_->begin(), lengths_->end(), 0.0);
+  if (known <= 0) return weights;
+  // A file added during the batch, or one that cannot be read, weighs as
+  // much as the measured files do on average.
+  const double average = known / static_cast<double>(lengths_->size());
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    weights[i] = i < lengths_->size() && (*lengths_)[i] > 0 ? (*lengths_)[i] : average;
+  return weights;
+}
+
+void BatchDriver::reportSideBySide(bool now) {
+  const auto time = std::chrono::steady_clock::now();
+  if (cancelReported_ || (!now && time - lastReport_ < reportInterval)) return;
+  lastReport_ = time;
+  BatchProgress progress;
+  progress.fileCount = list_.count();
+  progress.position = static_cast<std::size_t>(std::max(batch_.convertIndex, 1));
+  progress.running.assign(progress.fileCount, -1.0);
+  for (const RunningFile& file : running_) {
+    if (!file.worker || file.position > progress.fileCount) continue;
+    const double share =
+        file.worker->finished() ? 1.0 : std::clamp(file.worker->fraction(), 0.0, 1.0);
+    progress.running[file.position - 1] = share;
+  }
+  if (progress.position <= progress.fileCount)
+    progress.file = std::max(progress.running[progress.position - 1], 0.0);
+  const std::vector<double> weights = fileWeights();
+  double done = 0;
+  double total = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    total += weights[i];
+    if (list_.outcome(i + 1).kind != OutcomeKind::none) {
+      done += weights[i];
+    } else if (progress.running[i] > 0) {
+      done += weights[i] * progress.running[i];
+    }
+  }
+  progress.batch = total > 0 ? std::min(1.0, done / total) : 0.0;
+  for (BatchEvents* listener : listeners_) listener->progress(progress);
+}
+
+void BatchDriver::wakeUp() {
+  {
+    const std::lock_guard guard(wakeLock_);
+    wakeCalled_ = true;
+  }
+  woken_.notify_all();
+}
+
+void BatchDriver::waitForWorkers() {
+  {
+    std::unique_lock guard(wakeLock_);
+    woken_.wait_for(guard, waitSlice, [this] { return wakeCalled_; });
+    wakeCalled_ = false;
+  }
+  desktop_.session.yieldWhileWaiting();
 }
 
 void BatchDriver::setBarsVisible(bool visible) {

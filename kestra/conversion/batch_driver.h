@@ -1,11 +1,20 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/file_worker.h"
 #include "kestra/conversion/output_plan.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/filelist/file_list.h"
@@ -19,6 +28,11 @@ namespace tonvale {
 // Runs one conversion job on a source path and tells how it ended. The main
 // window wires it to encodeToMp3/decodeToWav with its audio objects.
 using JobRunner = std::function<FileOutcome(const OutputFormat& format, const std::string& path)>;
+
+// Prepares one file's job to run on a worker thread, on the user-interface
+// thread, with audio objects of its own and the settings as they are now.
+using WorkerJobMaker =
+    std::function<WorkerJob(const OutputFormat& format, const std::string& path)>;
 
 // Converts the file list's items one after another on the user-interface
 // thread. It yields to the event loop at fixed points; every movie command
@@ -39,6 +53,18 @@ class BatchDriver : public ProgressReporter {
   // Told of every batch's start, each file's outcome and the batch's end, in
   // the order they were added. Listeners outlive the driver.
   void addListener(BatchEvents& listener) { listeners_.push_back(&listener); }
+
+  // Lets a batch of several files run as many of them at once as the
+  // process's worker budget allows (audiofile/worker_budget.h); without it,
+  // or with a budget of one, files run one after another through the
+  // JobRunner. Side by side, the files' questions and messages are shown on
+  // this thread one at a time in list order, and their outcomes are
+  // recorded in list order, while the files behind go on.
+  void runFilesSideBySide(WorkerJobMaker makeJob) { makeWorkerJob_ = std::move(makeJob); }
+
+  // Stops every file running side by side and waits for them, their
+  // unfinished outputs discarded: for a quit in the middle of a batch.
+  void abandonRunningFiles();
 
   // "startconversion": only while idle. Starts from item 1.
   void start();
@@ -69,13 +95,56 @@ class BatchDriver : public ProgressReporter {
   // Runs a step's failure message and ends the batch as stalled.
   void stall(int number, const std::string& description);
 
+  // One file of a batch that runs files side by side, in list order: its
+  // worker, or the outcome it has without one (a clash).
+  struct RunningFile {
+    std::size_t position = 0;
+    std::string output;  // where its job writes
+    std::unique_ptr<FileWorker> worker;
+    std::optional<FileOutcome> ready;
+    bool holdsWorker = false;  // a worker of the budget, given back when its job ends
+    RunningFile() = default;
+    RunningFile(RunningFile&& other) noexcept;
+    RunningFile& operator=(RunningFile&&) = delete;
+    ~RunningFile();
+  };
+
+  [[nodiscard]] bool runsSideBySide() const;
+  StepResult runSideBySide();
+  // Starts files from `next` on while the budget has workers; returns the
+  // first position not started.
+  std::size_t startFiles(std::size_t next);
+  // Shows the first running file's question, hands back the workers of
+  // files that ended, and records the outcomes that are next in list order.
+  void settleFiles();
+  void reportSideBySide(bool now);
+  void waitForWorkers();
+  void wakeUp();
+  // Whether the file at `position` must wait until every file before it has
+  // its outcome: its output might turn out to be one of theirs.
+  [[nodiscard]] bool mayMeetEarlierOutput(const std::string& output) const;
+  [[nodiscard]] FileOutcome clashOutcome(std::size_t position, const OutputClash& clash) const;
+  [[nodiscard]] std::vector<double> fileWeights();
+
   FileList& list_;
   FileListPanel& listPanel_;
   BatchState& batch_;
   Player& movie_;
   DesktopServices desktop_;
   JobRunner runJob_;
+  std::function<std::string(const std::string& source)> outputFor_;
+  WorkerJobMaker makeWorkerJob_;
   OutputPlan plan_;
+  std::mutex wakeLock_;
+  std::condition_variable woken_;
+  bool wakeCalled_ = false;
+  std::chrono::steady_clock::time_point lastReport_{};
+  // The listed files' audio lengths, measured beside the batch for its bar.
+  std::atomic<bool> stopMeasuring_{false};
+  std::future<std::vector<double>> lengthsMeasured_;
+  std::optional<std::vector<double>> lengths_;
+  // Last, so that the workers end before what they wake.
+  std::deque<RunningFile> running_;
   std::vector<BatchEvents*> listeners_;
   // convertAll is on the stack: a cancelled batch is still unwinding its
   // current job while commands run inside one of its yields.

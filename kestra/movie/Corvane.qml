@@ -19,6 +19,7 @@ Item {
     // list itself, and what they add up to.
     readonly property string fileStatus: text("_root.mainData.fileStatus")
     readonly property string fileStatusText: text("_root.mainData.fileStatusText")
+    readonly property string filePercents: text("_root.mainData.filePercents")
     readonly property string outcomeSummary: text("_root.mainData.outcomeSummary")
     readonly property real filePercent: number(text("_root.currFPV"))
     readonly property real overallPercent: number(text("_root.overAllProgValue"))
@@ -67,7 +68,8 @@ Item {
             var dot = name.lastIndexOf(".")
             var kind = dot < 0 ? "" : name.substring(dot + 1).toUpperCase()
             files.append({ path: path, name: name, folder: cut > 0 ? path.substring(0, cut) : "/",
-                           kind: kind, target: targetOf(kind), status: "", detail: "" })
+                           kind: kind, target: targetOf(kind), status: "", detail: "",
+                           percent: "" })
         }
         showStatuses()
         fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))
@@ -83,6 +85,14 @@ Item {
         }
     }
     onFileStatusChanged: showStatuses()
+
+    // The n-th entry belongs to the n-th row: the running files' percents.
+    function showPercents() {
+        var percents = filePercents.split("|")
+        for (var i = 0; i < files.count; ++i)
+            files.setProperty(i, "percent", i < percents.length ? percents[i] : "")
+    }
+    onFilePercentsChanged: showPercents()
     onFileStatusTextChanged: showStatuses()
 
     // A list arrives as the text and then its count. The movie empties the

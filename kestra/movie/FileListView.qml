@@ -57,6 +57,8 @@ Rectangle {
             // program's sentence about it.
             required property string status
             required property string detail
+            // The file's whole percent while it is being converted, "" otherwise.
+            required property string percent
             readonly property color statusColor: status === "converted" ? Theme.success
                                                : status === "failed" || status === "missing" ? Theme.danger
                                                : status === "kept" ? Theme.warning
@@ -120,13 +122,26 @@ Rectangle {
                     elide: row.showsDetail ? Text.ElideNone : Text.ElideLeft
                 }
             }
+            // A running file's progress, along the foot of its row.
+            Rectangle {
+                objectName: "fileRowProgress" + row.index
+                visible: row.percent !== ""
+                x: 8
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 2
+                width: (parent.width - 16) * Math.min(Math.max(Number(row.percent) || 0, 0), 100) / 100
+                height: 3
+                radius: 1.5
+                color: Theme.accent
+            }
             Text {
                 id: statusLabel
                 objectName: "fileRowStatus" + row.index
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.status === "converted" ? "\u2713 converted"
+                text: row.percent !== "" && row.status === "" ? row.percent + " %"
+                      : row.status === "converted" ? "\u2713 converted"
                       : row.status === "failed" ? "\u2717 failed"
                       : row.status !== "" ? row.status
                       : row.target !== "" ? "\u2192 " + row.target : ""

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "kestra/platform/file_outcome.h"
 
@@ -19,6 +20,12 @@ struct BatchProgress {
   // The share of the whole batch done, 0 to 1: the files before this one
   // and this file's share, each file counting alike.
   double batch = 0;
+  // While files run side by side: every listed file's share done, in list
+  // order, for the files running now, and a negative number for the others.
+  // `position` and `file` then follow the first file in list order that is
+  // still running, and `batch` is the share of the batch's audio done, each
+  // file weighing its length. Empty while one file runs at a time.
+  std::vector<double> running;
 };
 
 // What a batch tells whoever shows it, on the user-interface thread. The

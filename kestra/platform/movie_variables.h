@@ -20,6 +20,9 @@ inline constexpr const char* conversionComplete = "_root.conversionComplete";
 inline constexpr const char* overAllProgValue = "_root.overAllProgValue";
 // Written with "_root." twice: the movie was built against this path.
 inline constexpr const char* currFPV = "_root._root.currFPV";
+// Each listed file's progress in whole percent while it runs, in list order,
+// joined by "|": empty for a file that is not running.
+inline constexpr const char* filePercents = "_root.mainData.filePercents";
 inline constexpr const char* mp3PresetText = "_root.mp3PresetText";
 inline constexpr const char* presetValue = "_root.mainData.mp3Setting.noneOption.presetValue";
 inline constexpr const char* bitrateCounter =

@@ -56,6 +56,9 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
           .saveSettings = [this] { saveSettings(); },
           .dragWindow = [this] { dragWindow(); },
       }) {
+  driver_.runFilesSideBySide([this](const OutputFormat& format, const std::string& path) {
+    return makeWorkerJob(format, path);
+  });
   driver_.addListener(outcomeView_);
   driver_.addListener(progressView_);
 }
@@ -87,6 +90,7 @@ void MainWindow::saveSettings() {
   }
   // Closing lets go of the files (an unfinished output is discarded, not
   // left half-written); the objects' memory goes with the process.
+  driver_.abandonRunningFiles();
   if (audio_.write) audio_.write->close();
   if (audio_.read) audio_.read->close();
   desktop_.session.endProcess();
@@ -100,6 +104,17 @@ FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& pa
   ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
                             *audio_.write,    batch_,           driver_};
   return convertFile(format, path, context);
+}
+
+WorkerJob MainWindow::makeWorkerJob(const OutputFormat& format, const std::string& path) {
+  auto read = std::make_shared<audio::AudioFile>();
+  auto write = std::make_shared<audio::AudioFile>();
+  write->useEncoderSettingsOf(*audio_.write);
+  return [format, path, settings = settings_, read, write](
+             Dialogs& dialogs, Session& session, BatchState& batch, ProgressReporter& progress) {
+    ConversionContext context{dialogs, session, settings, *read, *write, batch, progress};
+    return convertFile(format, path, context);
+  };
 }
 
 }  // namespace tonvale

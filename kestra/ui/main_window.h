@@ -67,6 +67,7 @@ class MainWindow {
 
  private:
   FileOutcome runJob(const OutputFormat& format, const std::string& path);
+  WorkerJob makeWorkerJob(const OutputFormat& format, const std::string& path);
 
   Settings& settings_;
   SettingsWriter writeSettings_;

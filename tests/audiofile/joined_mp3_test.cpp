@@ -18,6 +18,7 @@
 #include "audiofile/mp3_writer.h"
 #include "audiofile/temporary_output.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::audio {
@@ -31,18 +32,7 @@ constexpr int encoderDelay = 576 + 529;  // LAME's delay and the decoder's
 // Short segments, so that a few seconds of audio hold many joins.
 constexpr int segmentFrames = 24;
 
-// Sets how MP3 output uses the cores for one test and restores it after.
-class ParallelismScope {
- public:
-  explicit ParallelismScope(Mp3Parallelism wanted) : saved_(mp3Parallelism()) {
-    saved_.encoders = 0;
-    setMp3Parallelism(wanted);
-  }
-  ~ParallelismScope() { setMp3Parallelism(saved_); }
-
- private:
-  Mp3Parallelism saved_;
-};
+using testing::ParallelismScope;
 
 std::vector<float> sweep(std::int64_t frames, int sourceRate = rate) {
   // A logarithmic sweep from 40 Hz to 16 kHz (or 0.4 × a lower rate), the

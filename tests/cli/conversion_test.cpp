@@ -55,8 +55,9 @@ TEST_F(ConversionTest, RelativePathsAndFoldersAreTakenWhereItRuns) {
   writeTextFile(file("here/album/disc 2/notes"), "not audio");
   writeShortWav("song.wav");  // the same name one folder up stays untouched
 
-  const ProcessResult result =
-      runIn("here", withFiles(cd128, {"song.wav", "album", "./album/../song.wav"}));
+  // One file at a time: the lines below follow each file from its start.
+  const ProcessResult result = runIn(
+      "here", withFiles(cd128, {"--threads", "1", "song.wav", "album", "./album/../song.wav"}));
 
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("kestra-cli: 2 files skipped: not audio that Tonvale Converter reads"),
@@ -157,6 +158,30 @@ TEST_F(ConversionTest, YesReplacesAnExistingOutput) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readAllFrames(file("a.mp3")).frames(), 88200);
   EXPECT_EQ(workFiles(), (std::vector<std::string>{"a.mp3", "a.wav"}));
+}
+
+TEST_F(ConversionTest, SeveralFilesAtOnceAreToldInListOrder) {
+  writeToneWav(file("a.wav"), 44100, 2, 5 * 44100);
+  writeTextFile(file("b.wav"), "a letter, not audio");
+  writeShortWav("c.wav");
+  writeTextFile(file("c.mp3"), "not to be touched");
+  writeShortWav("d.wav");
+  writeThroughAudioFile(file("e.mp3"), 44100, 2, musicLikeSamples(44100, 2, 44100));
+
+  const ProcessResult result =
+      run(withFiles(cd128, {"-q", "--no", "--threads", "3", file("a.wav"), file("b.wav"),
+                            file("c.wav"), file("d.wav"), file("e.mp3")}));
+
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::size_t failure = result.err.find(file("b.wav"));
+  const std::size_t question = result.err.find("exits. Do you want to overwrite it ? no");
+  ASSERT_NE(failure, std::string::npos) << result.err;
+  ASSERT_NE(question, std::string::npos) << result.err;
+  EXPECT_LT(failure, question) << result.err;
+  EXPECT_NE(result.err.find("3 of 5 file(s) converted"), std::string::npos) << result.err;
+  EXPECT_EQ(readFileBytes(file("c.mp3")), "not to be touched");
+  EXPECT_NEAR(static_cast<double>(readAllFrames(file("a.mp3")).frames()), 5.0 * 44100, 1152.0);
+  EXPECT_EQ(readAllFrames(file("e.wav")).frames(), 44100);
 }
 
 }  // namespace

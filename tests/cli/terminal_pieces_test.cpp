@@ -48,7 +48,7 @@ TEST(Mp3ChoicesTest, TablesAreTheCoresWithTheirIndexes) {
 // A report of the file at `position` of `count` files, the batch counted in
 // files.
 BatchProgress report(std::size_t position, std::size_t count, double file) {
-  return {position, count, file, (static_cast<double>(position - 1) + file) / count};
+  return {position, count, file, (static_cast<double>(position - 1) + file) / count, {}};
 }
 
 TEST(ProgressRendererTest, LinesShowEachTenthOfAFileOnce) {
@@ -71,14 +71,14 @@ TEST(ProgressRendererTest, NothingWhenQuietOrAboutNoFile) {
   ProgressRenderer quiet(out, ProgressStyle::none, 80);
   quiet.progress(report(1, 1, 0.5), "a");
   ProgressRenderer idle(out, ProgressStyle::bar, 80);
-  idle.progress({0, 1, 0.5, 0.5}, "");
+  idle.progress({0, 1, 0.5, 0.5, {}}, "");
   EXPECT_EQ(out.str(), "");
 }
 
 TEST(ProgressRendererTest, TheBarRedrawsInPlaceAndClearsForMessages) {
   std::ostringstream out;
   ProgressRenderer bar(out, ProgressStyle::bar, 80);
-  bar.progress({1, 1, 0.25, 0.255}, "/m/a.wav");
+  bar.progress({1, 1, 0.25, 0.255, {}}, "/m/a.wav");
   bar.clearLine();
   const std::string text = out.str();
   EXPECT_NE(text.find("[######..................]  25%  1/1  all  26%"), std::string::npos) << text;

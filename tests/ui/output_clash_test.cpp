@@ -57,6 +57,8 @@ class OutputClashTest : public WindowTest, public ::testing::WithParamInterface<
 
   [[nodiscard]] std::string at(const std::string& name) const { return folder.file(name); }
 
+  void runCase();
+
   void make(const Source& source) const {
     fs::create_directories(fs::path(at(source.name)).parent_path());
     switch (source.made) {
@@ -82,36 +84,12 @@ class OutputClashTest : public WindowTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(OutputClashTest, NoFileOfTheBatchIsWrittenOverAndEachRowSaysWhy) {
-  const ClashCase& c = GetParam();
-  for (const Source& source : c.files) make(source);
-  std::vector<std::string> listed;
-  for (const char* name : c.listed) listed.push_back(at(name));
-  if (*c.outputFolder != '\0') {
-    fs::create_directories(at(c.outputFolder));
-    settings.mainDecodeInSameFolder = false;
-    settings.mainDecodePath = at(c.outputFolder);
-  }
-  const SourceFingerprints sources(listed);
-  const std::set<std::string> before = everything();
-  desktop.messageAnswers.assign(8, MessageAnswer::yes);
+  runCase();
+}
 
-  window.files().addFilesToList(listed);
-  raise("startconversion");
-
-  EXPECT_EQ(sources.changed(), std::vector<std::string>{});
-  ASSERT_EQ(window.fileList().count(), c.rows.size());
-  for (std::size_t i = 0; i < c.rows.size(); ++i) {
-    SCOPED_TRACE(c.listed[i]);
-    const FileOutcome& outcome = window.fileList().outcome(i + 1);
-    EXPECT_EQ(outcome.kind, c.rows[i].kind) << outcome.error;
-    EXPECT_NE(outcome.error.find(c.rows[i].detailHas), std::string::npos) << outcome.error;
-  }
-  std::set<std::string> expected = before;
-  for (const char* name : c.written) expected.insert(name);
-  EXPECT_EQ(everything(), expected);
-  EXPECT_EQ(std::count_if(desktop.messages.begin(), desktop.messages.end(),
-                          [](const auto& m) { return m.buttons == MessageButtons::yesNo; }),
-            c.questions);
+TEST_P(OutputClashTest, SideBySideNoFileOfTheBatchIsWrittenOverEither) {
+  const testing::ParallelismScope three({3, 384, {}});
+  runCase();
 }
 
 const ClashCase clashCases[] = {
@@ -161,6 +139,39 @@ const ClashCase clashCases[] = {
      {},
      1},
 };
+
+void OutputClashTest::runCase() {
+  const ClashCase& c = GetParam();
+  for (const Source& source : c.files) make(source);
+  std::vector<std::string> listed;
+  for (const char* name : c.listed) listed.push_back(at(name));
+  if (*c.outputFolder != '\0') {
+    fs::create_directories(at(c.outputFolder));
+    settings.mainDecodeInSameFolder = false;
+    settings.mainDecodePath = at(c.outputFolder);
+  }
+  const SourceFingerprints sources(listed);
+  const std::set<std::string> before = everything();
+  desktop.messageAnswers.assign(8, MessageAnswer::yes);
+
+  window.files().addFilesToList(listed);
+  raise("startconversion");
+
+  EXPECT_EQ(sources.changed(), std::vector<std::string>{});
+  ASSERT_EQ(window.fileList().count(), c.rows.size());
+  for (std::size_t i = 0; i < c.rows.size(); ++i) {
+    SCOPED_TRACE(c.listed[i]);
+    const FileOutcome& outcome = window.fileList().outcome(i + 1);
+    EXPECT_EQ(outcome.kind, c.rows[i].kind) << outcome.error;
+    EXPECT_NE(outcome.error.find(c.rows[i].detailHas), std::string::npos) << outcome.error;
+  }
+  std::set<std::string> expected = before;
+  for (const char* name : c.written) expected.insert(name);
+  EXPECT_EQ(everything(), expected);
+  EXPECT_EQ(std::count_if(desktop.messages.begin(), desktop.messages.end(),
+                          [](const auto& m) { return m.buttons == MessageButtons::yesNo; }),
+            c.questions);
+}
 
 INSTANTIATE_TEST_SUITE_P(Batches, OutputClashTest, ::testing::ValuesIn(clashCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,8 +2,8 @@
 // jobs and codecs: whatever the list holds, no source changes, every
 // converted output reads back with its source's length and the properties
 // its row states, every other ending leaves no new file, and the summary
-// counts the rows. A failure names its seed; TONVALE_RANDOM_SEED repeats it,
-// TONVALE_RANDOM_BATCHES runs more (`make fuzz` runs many).
+// counts the rows, with one file at a time or several side by side. A failure names its seed;
+// TONVALE_RANDOM_SEED repeats it, TONVALE_RANDOM_BATCHES runs more (`make fuzz` runs many).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 
 #include "kestra/ui/main_window.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/random_batch.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
@@ -192,7 +193,10 @@ TEST_F(RandomBatchTest, NoSourceChangesAndEveryRowTellsTheTruth) {
     testing::TemporaryFolder folder;
     const RandomBatch batch =
         testing::makeRandomBatch(first + static_cast<std::uint32_t>(i), folder.path().string(), 6);
-    SCOPED_TRACE(batch.describe());
+    // One to three workers: one file at a time, or files side by side.
+    const int workers = 1 + static_cast<int>((first + static_cast<std::uint32_t>(i)) % 3);
+    const testing::ParallelismScope scope({workers, 384, {}});
+    SCOPED_TRACE(batch.describe() + ", " + std::to_string(workers) + " worker(s)");
     runAndCheck(batch);
     if (HasFailure()) break;  // the first failing seed is the one to repeat
   }

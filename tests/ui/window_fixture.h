@@ -8,15 +8,19 @@
 #include "audiofile/mp3_encoder_settings.h"
 #include "kestra/settings/settings.h"
 #include "kestra/ui/main_window.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/scripted_movie.h"
 
 namespace tonvale::testing {
 
 // A loaded main window driven by a scripted movie and desktop; every "quit"
-// records the settings it would store.
+// records the settings it would store. Its batches run one file at a time
+// (--threads 1), the path whose every step a test can follow; a test of files
+// side by side sets its own workers.
 class WindowTest : public ::testing::Test {
  protected:
+  ParallelismScope oneWorker{{1, 384, {}}};
   Settings settings;
   audio::Mp3EncoderSettings encoderSettings;
   ScriptedMovie movie;
