@@ -226,6 +226,9 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   // others: the library folds more than two channels down to stereo where
   // the output format needs it.
   writer.setOutputStream(chain.outputRate(), chain.outputChannels());
+  // A WAV output that will pass 4 GiB is begun as RF64.
+  writer.expectFrames(static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(length) * chain.outputRate() / rate)));
 
   const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
   const int passes = options.normalizePercent ? 2 : 1;
