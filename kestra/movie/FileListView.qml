@@ -52,6 +52,7 @@ Rectangle {
             required property string name
             required property string folder
             required property string kind
+            required property string target
             // The file's outcome of the last batch ("" before any) and the
             // program's sentence about it.
             required property string status
@@ -86,7 +87,7 @@ Rectangle {
                 x: 8
                 width: 44; height: 24; radius: 5
                 anchors.verticalCenter: parent.verticalCenter
-                color: row.kind === "WAV" ? "#1d4ed8" : "#7c3aed"
+                color: row.target === "MP3" ? "#1d4ed8" : "#7c3aed"
                 Text {
                     anchors.centerIn: parent
                     text: row.kind === "" ? "?" : row.kind
@@ -99,7 +100,7 @@ Rectangle {
                 id: rowText
                 anchors.left: badge.right
                 anchors.leftMargin: 10
-                anchors.right: target.left
+                anchors.right: statusLabel.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
@@ -120,7 +121,7 @@ Rectangle {
                 }
             }
             Text {
-                id: target
+                id: statusLabel
                 objectName: "fileRowStatus" + row.index
                 anchors.right: parent.right
                 anchors.rightMargin: 10
@@ -128,7 +129,7 @@ Rectangle {
                 text: row.status === "converted" ? "\u2713 converted"
                       : row.status === "failed" ? "\u2717 failed"
                       : row.status !== "" ? row.status
-                      : row.kind === "WAV" ? "\u2192 MP3" : "\u2192 WAV"
+                      : row.target !== "" ? "\u2192 " + row.target : ""
                 color: row.status !== "" ? row.statusColor : Theme.accent
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
@@ -178,7 +179,7 @@ Rectangle {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "WAV becomes MP3 \u00B7 MP3, MP2, MP1 and MPG become WAV"
+                text: "WAV, FLAC, AIFF, CAF, W64, RF64, Ogg and Opus become MP3 \u00B7 MP3, MP2, MP1 and MPG become WAV"
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontSmall
             }
