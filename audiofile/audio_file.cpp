@@ -71,6 +71,7 @@ struct AudioFile::State {
   OutputFormat format = OutputFormat::wav;
   int streamRate = 0;
   int streamChannels = 0;
+  std::int64_t expectedFrames = 0;
   std::vector<float> partialFrame;
   TagSet tags;
   std::string committed;  // what the last committed output is
@@ -94,7 +95,7 @@ struct AudioFile::State {
     }
     std::unique_ptr<AudioWriter> encoder =
         format == OutputFormat::wav
-            ? openWavWriter(*output, streamRate, streamChannels, tags)
+            ? openWavWriter(*output, streamRate, streamChannels, tags, expectedFrames)
             : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
     writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels, [this] {
       output->commit(temporaryExisting(existing));
@@ -205,6 +206,7 @@ void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
   state_->output = std::make_unique<TemporaryOutput>(path);
   state_->streamRate = 0;
   state_->streamChannels = 0;
+  state_->expectedFrames = 0;
   state_->tags = {};
 }
 
@@ -331,6 +333,11 @@ void AudioFile::setOutputStream(std::int32_t samplingFrequency, std::int32_t cha
   if (state_->writer) failInvalidCall("The output stream cannot change once writing has begun.");
   state_->streamRate = samplingFrequency;
   state_->streamChannels = channels;
+}
+
+void AudioFile::expectFrames(std::int64_t frames) {
+  if (state_->writer) failInvalidCall("The expected length cannot change once writing has begun.");
+  state_->expectedFrames = std::max<std::int64_t>(frames, 0);
 }
 
 void AudioFile::setMp3Parameters(std::int32_t samplingFrequency, std::int32_t bitrate,

@@ -95,6 +95,12 @@ class AudioFile {
   // end on a frame; a frame left incomplete at commit is filled with silence.
   void setOutputStream(std::int32_t samplingFrequency, std::int32_t channels);
 
+  // How many frames the output will be given, when that is known; set
+  // before the first block. A WAV output that will pass the 4 GiB a RIFF
+  // file can hold is written as RF64; without this, such an output fails
+  // when it reaches the limit (never does a WAV wrap its sizes).
+  void expectFrames(std::int64_t frames);
+
   // The MP3 settings used when no encoder settings are attached.
   void setMp3Parameters(std::int32_t samplingFrequency, std::int32_t bitrate,
                         std::int32_t channels);

@@ -14,6 +14,7 @@
 #include "audiofile/lame_configuration.h"
 #include "audiofile/mp3_encoder_threads.h"
 #include "audiofile/staged_writer.h"
+#include "audiofile/tags/apic_frame.h"
 #include "audiofile/tags/id3_writing.h"
 
 namespace tonvale::audio {
@@ -80,7 +81,8 @@ std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
   std::vector<unsigned char> id3v1;
   if (!tags.empty()) {
     setId3Tags(lame.get(), tags);
-    const std::vector<unsigned char> id3v2 = id3v2TagBytes(lame.get());
+    std::vector<unsigned char> id3v2 = id3v2TagBytes(lame.get());
+    if (tags.cover()) id3v2 = withApicFrame(std::move(id3v2), *tags.cover());
     output.write(id3v2.data(), id3v2.size());
     id3v1 = id3v1TagBytes(lame.get());
   }

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/riff/chunk_walk.h"
 #include "audiofile/riff/visible_bytes.h"
 #include "audiofile/sndfile_handle.h"
+#include "audiofile/tags/cover_art_reading.h"
 #include "audiofile/tags/riff_info.h"
 
 namespace tonvale::audio {
@@ -56,12 +58,20 @@ struct CheckedView {
   riff::ReadAt read;
   riff::ChunkLayout layout;
   std::uint64_t position = 0;
+  // FLAC metadata block headers shown as PADDING blocks (type 1), their
+  // "last block" mark kept.
+  std::vector<std::uint64_t> shownAsPadding;
 
   explicit CheckedView(UniqueFile opened)
       : file(std::move(opened)),
         bytes(file.get()),
         read([this](std::uint64_t offset, unsigned char* into, std::size_t size) {
-          return bytes.read(offset, into, size);
+          const std::size_t got = bytes.read(offset, into, size);
+          for (const std::uint64_t at : shownAsPadding) {
+            if (at >= offset && at < offset + got)
+              into[at - offset] = (into[at - offset] & 0x80) | 1;
+          }
+          return got;
         }) {}
 };
 
@@ -170,6 +180,12 @@ class SoundFileReader final : public AudioReader {
   int samplingRate() const override { return info_.samplerate; }
   TagSet tags() const override { return tags_; }
 
+  // libsndfile leaves pictures out; they are read from the file beside it.
+  void takeCoverArt(const TagSet& pictures) {
+    tags_.setCover(pictures.cover());
+    tags_.setLeftOutCoverBytes(pictures.leftOutCoverBytes());
+  }
+
  private:
   std::string path_;
   std::unique_ptr<CheckedView> view_;  // outlives the libsndfile file reading through it
@@ -196,6 +212,13 @@ std::unique_ptr<AudioReader> openSoundFileReader(UniqueFile file, const std::str
     view->layout.visibleLength = static_cast<std::uint64_t>(size);
   }
 
+  TagSet pictures;
+  if (sndfileType == SF_FORMAT_FLAC) {
+    view->shownAsPadding = readFlacCoverArt(view->read, view->layout.visibleLength, pictures);
+  } else if (sndfileType == SF_FORMAT_OGG) {
+    readOggCoverArt(view->read, view->layout.visibleLength, pictures);
+  }
+
   SF_INFO info{};
   SF_VIRTUAL_IO io = checkedViewIo();
   SndfileHandle opened(sf_open_virtual(&io, SFM_READ, &info, view.get()));
@@ -204,7 +227,9 @@ std::unique_ptr<AudioReader> openSoundFileReader(UniqueFile file, const std::str
     failNotReadable(path, kindName, "its content is of another kind than its header says");
   if (info.channels < 1 || info.samplerate < 1)
     failNotReadable(path, kindName, "it has no channels");
-  return std::make_unique<SoundFileReader>(path, std::move(view), std::move(opened), info);
+  auto reader = std::make_unique<SoundFileReader>(path, std::move(view), std::move(opened), info);
+  reader->takeCoverArt(pictures);
+  return reader;
 }
 
 }  // namespace tonvale::audio

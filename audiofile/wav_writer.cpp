@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,29 @@ void toPcm16(const float* in, std::size_t count, short* out) {
   }
 }
 
+// The RIFF and data sizes are 32-bit counts of bytes. The room left beside
+// the audio covers the header and the INFO text, whose fields are cut to a
+// few KB each.
+constexpr std::uint64_t riffSizeLimit = 0xFFFFFFFFu;
+constexpr std::uint64_t headerRoom = std::uint64_t{1} << 20;
+
+// An RF64 file is chosen a little below the limit, so that an expectation
+// slightly short of what arrives (a resampler's last frames) still fits.
+constexpr std::uint64_t rf64Margin = std::uint64_t{64} << 20;
+
 class WavWriter final : public AudioWriter {
  public:
-  WavWriter(TemporaryOutput& output, SndfileHandle file, int channels)
-      : output_(output), file_(std::move(file)), channels_(static_cast<std::size_t>(channels)) {}
+  // `dataLimit`: the audio bytes the file may take; 0 for no limit (RF64).
+  WavWriter(TemporaryOutput& output, SndfileHandle file, int channels, std::uint64_t dataLimit)
+      : output_(output),
+        file_(std::move(file)),
+        channels_(static_cast<std::size_t>(channels)),
+        dataLimit_(dataLimit) {}
 
   void writeFrames(const float* samples, std::size_t frames) override {
+    const std::uint64_t bytes = std::uint64_t{frames} * channels_ * sizeof(short);
+    if (dataLimit_ != 0 && dataBytes_ + bytes > dataLimit_) failTooLarge();
+    dataBytes_ += bytes;
     pcm_.resize(frames * channels_);
     toPcm16(samples, pcm_.size(), pcm_.data());
     errno = 0;
@@ -57,9 +75,18 @@ class WavWriter final : public AudioWriter {
                                                       "\": " + sf_strerror(file_.get()) + ".");
   }
 
+  [[noreturn]] void failTooLarge() {
+    throwAudioError(error_number::overflow,
+                    "Cannot write \"" + output_.destination() +
+                        "\": its audio passes the 4 GiB a WAV file can hold, which was not "
+                        "foreseen when the file was begun. The file was not written.");
+  }
+
   TemporaryOutput& output_;
   SndfileHandle file_;
   std::size_t channels_;
+  std::uint64_t dataLimit_;
+  std::uint64_t dataBytes_ = 0;
   std::vector<short> pcm_;
 };
 
@@ -72,13 +99,23 @@ std::string describeWavOutput(int samplingRate, int channels) {
   return "16-bit PCM, " + groupedNumberText(samplingRate) + " Hz, " + layout;
 }
 
+std::uint64_t plainWavDataLimit() {
+  return riffSizeLimit - headerRoom;
+}
+
 std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int samplingRate, int channels,
-                                           const TagSet& tags) {
+                                           const TagSet& tags, std::int64_t expectedFrames) {
+  const std::uint64_t expectedBytes = expectedFrames > 0
+                                          ? static_cast<std::uint64_t>(expectedFrames) *
+                                                static_cast<std::uint64_t>(channels) * sizeof(short)
+                                          : 0;
+  const bool rf64 = expectedBytes + rf64Margin > plainWavDataLimit();
   SF_INFO info{};
   info.samplerate = samplingRate;
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = (rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
   SndfileHandle file(sf_open_fd(output.descriptor(), SFM_WRITE, &info, SF_FALSE));
+  if (file && rf64) sf_command(file.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
   if (!file) {
     throwAudioError(audio_error::invalidStream,
                     "Cannot write \"" + output.destination() + "\" as a WAV file at " +
@@ -90,7 +127,8 @@ std::unique_ptr<AudioWriter> openWavWriter(TemporaryOutput& output, int sampling
                                                       output.destination() +
                                                       "\": " + sf_strerror(file.get()) + ".");
   }
-  return std::make_unique<WavWriter>(output, std::move(file), channels);
+  return std::make_unique<WavWriter>(output, std::move(file), channels,
+                                     rf64 ? 0 : plainWavDataLimit());
 }
 
 }  // namespace tonvale::audio

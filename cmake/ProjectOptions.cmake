@@ -154,12 +154,20 @@ function(tonvale_add_test_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} tonvale_options)
 endfunction()
 
-# tonvale_add_test(name SOURCES ... LINK ... [SEES_INSIDE ...]): a
-# GoogleTest executable of the current folder, registered with CTest.
+# tonvale_add_test(name SOURCES ... LINK ... [SEES_INSIDE ...] [LABELS ...]
+# [TIMEOUT seconds]): a GoogleTest executable of the current folder,
+# registered with CTest; LABELS mark its tests (`long` for those that take
+# minutes and gigabytes).
 function(tonvale_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;SEES_INSIDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK;SEES_INSIDE;LABELS" ${ARGN})
   tonvale_add_test_program(${name} SOURCES ${ARG_SOURCES} SEES_INSIDE ${ARG_SEES_INSIDE}
                            LINK ${ARG_LINK} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(properties ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -35,6 +35,10 @@ packages=(
   libwayland-dev qt6-wayland weston
   # the tests' private D-Bus bus, on which the desktop's services are stood in
   dbus-daemon
+  # the formats' own tools, which make and read back test files independently
+  # of our code: cover pictures (metaflac, opusenc, vorbiscomment) and what
+  # ffmpeg and ffprobe find in an output
+  flac opus-tools vorbis-tools ffmpeg
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.

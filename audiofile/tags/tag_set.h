@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "audiofile/tags/cover_picture.h"
 
 namespace tonvale::audio {
 
@@ -18,7 +22,8 @@ inline constexpr std::array allTagFields{TagField::title,  TagField::artist, Tag
                                          TagField::comment};
 
 // A file's descriptive text, UTF-8 throughout; an empty value is an absent
-// field.
+// field. Beside it the file's cover picture, where it has one that can
+// travel, or the size of one that was left out for being too large.
 class TagSet {
  public:
   [[nodiscard]] const std::string& get(TagField field) const {
@@ -27,15 +32,25 @@ class TagSet {
   void set(TagField field, std::string value) {
     values_[static_cast<std::size_t>(field)] = std::move(value);
   }
+  [[nodiscard]] const std::optional<CoverPicture>& cover() const { return cover_; }
+  void setCover(std::optional<CoverPicture> cover) { cover_ = std::move(cover); }
+  // The bytes of a cover picture the file holds but that was left out, as
+  // larger than maxCoverBytes; 0 when none was.
+  [[nodiscard]] std::uint64_t leftOutCoverBytes() const { return leftOutCoverBytes_; }
+  void setLeftOutCoverBytes(std::uint64_t bytes) { leftOutCoverBytes_ = bytes; }
+
+  // No text and no picture.
   [[nodiscard]] bool empty() const {
     for (const std::string& value : values_)
       if (!value.empty()) return false;
-    return true;
+    return !cover_;
   }
   bool operator==(const TagSet&) const = default;
 
  private:
   std::array<std::string, allTagFields.size()> values_;
+  std::optional<CoverPicture> cover_;
+  std::uint64_t leftOutCoverBytes_ = 0;
 };
 
 // The field's name for messages and test output: "title", "artist", ...

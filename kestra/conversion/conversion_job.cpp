@@ -96,6 +96,16 @@ enum class PassEnd { complete, cancelled };
          ": a WAV file's INFO text holds no more.";
 }
 
+// Tells that the source's cover picture was too large to come along; empty
+// when none was left out.
+[[nodiscard]] std::string leftOutCoverNote(const audio::TagSet& tags) {
+  if (tags.leftOutCoverBytes() == 0) return {};
+  const double megabytes = static_cast<double>(tags.leftOutCoverBytes()) / (1 << 20);
+  const long tenths = std::lround(megabytes * 10);
+  return "Its cover picture (" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+         " MB) was left out: pictures over 1 MB are not carried into MP3 tags.";
+}
+
 // Thrown from the writer's waiting hook when the user cancels while a block
 // waits for the encoder: the output is given up at once.
 struct CancelledWhileWaiting {};
@@ -208,8 +218,11 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   const std::int32_t rate = reader.samplingRate();
   if (rate < lowestRate || rate > highestRate) throw rateOutOfRange(sourcePath, rate);
   writer.createForWriting(outputPath, 0);
-  writer.setTags(reader.tags());
+  const audio::TagSet tags = reader.tags();
+  writer.setTags(tags);
   outcome.note = shortenedTagsNote(writer.shortenedTags());
+  if (const std::string cover = leftOutCoverNote(tags); !cover.empty())
+    outcome.note += (outcome.note.empty() ? "" : " ") + cover;
   if (channels == 0)
     throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
   // About half a second of a stereo source, two seconds of a mono one.
@@ -226,6 +239,9 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   // others: the library folds more than two channels down to stereo where
   // the output format needs it.
   writer.setOutputStream(chain.outputRate(), chain.outputChannels());
+  // A WAV output that will pass 4 GiB is begun as RF64.
+  writer.expectFrames(static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(length) * chain.outputRate() / rate)));
 
   const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
   const int passes = options.normalizePercent ? 2 : 1;

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -103,6 +104,35 @@ TEST(WavWriting, CommitWithoutSamplesWritesAnEmptyValidFile) {
   (void)readShorts(path, info);
   EXPECT_EQ(info.frames, 0);
   EXPECT_EQ(info.channels, 2);
+}
+
+// An output announced past 4 GiB begins as RF64; when far less arrives (a
+// source cut short, a cancelled batch's last file) libsndfile makes it a
+// plain WAV again, with the sizes and tags a WAV reader expects.
+TEST(WavWriting, AnOutputExpectedPastFourGibibytesThatStaysSmallEndsAsAPlainWav) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("short.wav");
+  const auto source = testing::musicLikeSamples(48000, 2, 4800);
+  TagSet tags;
+  tags.set(TagField::title, "Nachtstück");
+  AudioFile writer;
+  writer.createForWriting(path);
+  writer.setOutputStream(48000, 2);
+  writer.setTags(tags);
+  writer.expectFrames(std::int64_t{6} * 3600 * 48000);
+  writer.writeBlock(source);
+  writer.commit();
+
+  EXPECT_EQ(testing::readFileBytes(path).substr(0, 4), "RIFF");
+  SF_INFO info{};
+  const auto shorts = readShorts(path, info);
+  EXPECT_EQ(info.frames, 4800);
+  EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+  const auto decoded = testing::readAllFrames(path);
+  EXPECT_GT(testing::snrAfterAlignment(source, decoded.samples, 2, 0), 60.0);
+  AudioFile reader;
+  reader.openForReading(path);
+  EXPECT_EQ(reader.tags().get(TagField::title), "Nachtstück");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "tests/conversion/job_audio.h"
 #include "tests/conversion/job_bench.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/child_process.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace tonvale {
 namespace {
@@ -204,6 +207,18 @@ TEST(ConversionRoundTrip, AnOpusAt48kHzBecomesAnMp3At44100HzOfTheSameDuration) {
   EXPECT_EQ(output.samplingRate, 44100);
   EXPECT_EQ(output.channels, 2);
   EXPECT_NEAR(static_cast<double>(output.frames), 3 * 44100.0, 3 * 44100 * 0.002);
+
+  // And the sound: the MP3 against the decoded Opus taken to 44,100 Hz by
+  // libsoxr on its own.
+  const std::vector<float> opus = testing::readAllFrames(bench.file("talk.opus")).samples;
+  std::vector<float> reference(opus.size() * 44100 / 48000 + 64);
+  std::size_t made = 0;
+  const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+  ASSERT_EQ(soxr_oneshot(48000, 44100, 2, opus.data(), opus.size() / 2, nullptr, reference.data(),
+                         reference.size() / 2, &made, &io, nullptr, nullptr),
+            nullptr);
+  reference.resize(made * 2);
+  EXPECT_GT(snrOf(bench.file("talk.mp3"), reference, 2), mp3Floor);
 }
 
 TEST(ConversionRoundTrip, AFlacsVorbisCommentsBecomeTheMp3sTags) {
@@ -225,6 +240,109 @@ TEST(ConversionRoundTrip, AFlacsVorbisCommentsBecomeTheMp3sTags) {
   audio::AudioFile mp3;
   mp3.openForReading(bench.file("tagged.mp3"));
   EXPECT_EQ(mp3.tags(), tags);
+}
+
+// The picture an MP3 carries as ffmpeg takes it out, and what ffprobe calls
+// it; both empty when it carries none.
+struct Mp3Picture {
+  std::string bytes;
+  std::string kind;
+};
+
+Mp3Picture pictureOf(const std::string& mp3) {
+  const testing::ProcessResult probe =
+      testing::runProcess("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v",
+                                               "-show_entries", "stream=index:stream_tags=comment",
+                                               "-of", "default=noprint_wrappers=1", mp3});
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  if (probe.out.find("index=") == std::string::npos) return {};
+  const std::string key = "TAG:comment=";
+  const std::size_t at = probe.out.find(key);
+  std::string kind =
+      at == std::string::npos
+          ? ""
+          : probe.out.substr(at + key.size(), probe.out.find('\n', at) - at - key.size());
+  const testing::ProcessResult data =
+      testing::runProcess("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-i", mp3, "-map", "0:v:0",
+                                              "-c", "copy", "-f", "data", "pipe:1"});
+  EXPECT_EQ(data.status, 0) << data.err;
+  return {data.out, kind};
+}
+
+struct PictureSource {
+  const char* name;
+  void (*write)(const std::string& path, const std::string& picture);
+};
+
+TEST(ConversionRoundTrip, TheSourcesCoverPictureBecomesTheMp3sFrontCover) {
+  const std::string png = testing::pngPicture(200000, 5);
+  const PictureSource sources[] = {
+      {"album.flac",
+       [](const std::string& path, const std::string& picture) {
+         testing::writeFlacWithPicture(path, picture, 3, "Front");
+       }},
+      {"talk.opus", testing::writeOpusWithPicture},
+      {"song.ogg",
+       [](const std::string& path, const std::string& picture) {
+         testing::writeVorbisWithComment(
+             path, "METADATA_BLOCK_PICTURE=" +
+                       testing::base64(testing::flacPictureStructure(3, "image/png", "", picture)));
+       }},
+  };
+  for (const PictureSource& source : sources) {
+    SCOPED_TRACE(source.name);
+    JobBench bench;
+    source.write(bench.file(source.name), png);
+    bench.audioWrite.attachEncoderSettings(testing::customMp3Settings(0, 128, 2));
+
+    const FileOutcome outcome = encodeToMp3(bench.file(source.name), bench.context);
+    expectConverted(bench, outcome);
+
+    const Mp3Picture picture = pictureOf(outcome.output);
+    EXPECT_TRUE(picture.bytes == png) << picture.bytes.size() << " bytes";
+    EXPECT_EQ(picture.kind, "Cover (front)");
+    EXPECT_EQ(outcome.note, "");
+    EXPECT_EQ(testing::propertiesOf(outcome.output).frames, testing::pictureFixtureFrames);
+  }
+}
+
+// A booklet scan stays behind, and the row says so; a picture that does not
+// hold together stays behind silently. Neither stops the audio.
+TEST(ConversionRoundTrip, ALargeOrDamagedPictureIsLeftOutAndTheAudioConverted) {
+  const std::string bigPicture = testing::pngPicture(1572864);
+  struct Case {
+    const char* name;
+    std::string picture;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"scan.flac", bigPicture,
+       "Its cover picture (1.5 MB) was left out: pictures over 1 MB are not carried into MP3 "
+       "tags."},
+      {"damaged.flac", testing::pngPicture(500), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobBench bench;
+    const std::string source = bench.file(c.name);
+    testing::writeFlacWithPicture(source, c.picture, 3, "");
+    if (c.note.empty()) {
+      // The picture block's type becomes 99, which no list knows.
+      std::string bytes = testing::readFileBytes(source);
+      const std::size_t at = bytes.find(std::string("\0\0\0\x03\0\0\0\x09image/png", 17));
+      ASSERT_NE(at, std::string::npos);
+      bytes[at + 3] = 99;
+      testing::writeTextFile(source, bytes);
+    }
+    bench.audioWrite.attachEncoderSettings(testing::customMp3Settings(0, 128, 2));
+
+    const FileOutcome outcome = encodeToMp3(source, bench.context);
+    expectConverted(bench, outcome);
+
+    EXPECT_EQ(pictureOf(outcome.output).bytes, "");
+    EXPECT_EQ(outcome.note, c.note);
+    EXPECT_EQ(testing::propertiesOf(outcome.output).frames, testing::pictureFixtureFrames);
+  }
 }
 
 TEST(ConversionRoundTrip, AFlacNamedWavFailsSayingWhatItHolds) {
