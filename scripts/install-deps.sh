@@ -35,6 +35,9 @@ packages=(
   libwayland-dev qt6-wayland weston
   # the tests' private D-Bus bus, on which the desktop's services are stood in
   dbus-daemon
+  # the window as a screen reader reads it: an X server of the test's own
+  # with a window manager, the accessibility bus and AT-SPI for Python
+  xvfb openbox at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.
