@@ -38,8 +38,9 @@ class AudioFile {
   AudioFile& operator=(const AudioFile&) = delete;
 
   // Opens any WAV that libsndfile reads or any MPEG audio (layers 1 to 3),
-  // whatever the extension. `mode` and `flags` are accepted and have no
-  // effect.
+  // whatever the extension, and FLAC, AIFF/AIFC, CAF, Ogg Vorbis and Opus
+  // files under their own extensions (reader_factory.h says which). `mode`
+  // and `flags` are accepted and have no effect.
   void openForReading(const std::string& path, int mode = 0, int flags = 1);
 
   // Opens as openForReading does, on a thread of its own, while
@@ -109,7 +110,8 @@ class AudioFile {
   [[nodiscard]] std::int32_t samplingRate() const;
 
   // Of the file open for reading: its title, artist and the like (WAV
-  // LIST/INFO text, MPEG ID3 tags), UTF-8.
+  // LIST/INFO text, MPEG ID3 tags, Vorbis comments, AIFF NAME/AUTH/ANNO
+  // chunks), UTF-8.
   [[nodiscard]] TagSet tags() const;
 
   // The tags of the output: set after createForWriting and before the first

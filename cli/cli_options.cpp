@@ -11,8 +11,9 @@ namespace tonvale::cli {
 namespace {
 
 constexpr const char* description =
-    "Tonvale Converter on the terminal: WAV files are encoded to MP3, MPEG audio files\n"
-    "(MP3, MP2, MP1, MPG) are decoded to WAV. Without options the settings stored by\n"
+    "Tonvale Converter on the terminal: WAV, FLAC, AIFF, CAF, W64, RF64, Ogg Vorbis\n"
+    "and Opus files are encoded to MP3, MPEG audio files (MP3, MP2, MP1, MPG) are\n"
+    "decoded to WAV. Without options the settings stored by\n"
     "the desktop program apply; the options change them for this run only, unless\n"
     "--save stores them.";
 

@@ -14,6 +14,26 @@ constexpr std::array table{
     ConvertibleType{"mp1", ConversionJob::decodeToWav, "audio/mpeg"},
     ConvertibleType{"mpg", ConversionJob::decodeToWav, "video/mpeg"},
     ConvertibleType{"wav", ConversionJob::encodeToMp3, "audio/x-wav;audio/wav;audio/vnd.wave"},
+    // The lossless and lossy sources libsndfile reads, encoded like WAV.
+    // shared-mime-info knows no type for CAF, Wave64 and RF64 files; the
+    // installer's MIME package gives them these.
+    ConvertibleType{"flac", ConversionJob::encodeToMp3, "audio/flac;audio/x-flac",
+                    SourceContent::flac},
+    ConvertibleType{"aiff", ConversionJob::encodeToMp3, "audio/x-aiff;audio/aiff",
+                    SourceContent::aiff},
+    ConvertibleType{"aif", ConversionJob::encodeToMp3, "audio/x-aiff;audio/aiff",
+                    SourceContent::aiff},
+    ConvertibleType{"aifc", ConversionJob::encodeToMp3, "audio/x-aifc;audio/x-aiffc",
+                    SourceContent::aiff},
+    ConvertibleType{"caf", ConversionJob::encodeToMp3, "audio/x-caf", SourceContent::caf},
+    ConvertibleType{"w64", ConversionJob::encodeToMp3, "audio/x-w64", SourceContent::wave},
+    ConvertibleType{"rf64", ConversionJob::encodeToMp3, "audio/x-rf64", SourceContent::wave},
+    ConvertibleType{"ogg", ConversionJob::encodeToMp3, "audio/ogg;audio/x-vorbis+ogg;audio/x-ogg",
+                    SourceContent::ogg},
+    ConvertibleType{"oga", ConversionJob::encodeToMp3, "audio/ogg;audio/x-vorbis+ogg",
+                    SourceContent::ogg},
+    ConvertibleType{"opus", ConversionJob::encodeToMp3, "audio/x-opus+ogg;audio/ogg",
+                    SourceContent::ogg},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -24,6 +44,31 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string_view sourceContentName(SourceContent content) {
+  switch (content) {
+    case SourceContent::asFound:
+      return {};
+    case SourceContent::wave:
+      return "WAV";
+    case SourceContent::flac:
+      return "FLAC";
+    case SourceContent::aiff:
+      return "AIFF";
+    case SourceContent::caf:
+      return "CAF";
+    case SourceContent::ogg:
+      return "Ogg";
+  }
+  return {};
+}
+
+std::string_view extensionFor(SourceContent content) {
+  if (content == SourceContent::asFound) return {};
+  for (const ConvertibleType& type : table)
+    if (type.content == content) return type.extension;
+  return {};
+}
 
 std::span<const ConvertibleType> convertibleTypes() {
   return table;

@@ -11,6 +11,17 @@ namespace tonvale {
 // decoded to WAV.
 enum class ConversionJob { encodeToMp3, decodeToWav };
 
+// What a file of a kind must hold. The kinds the converter has always read
+// take whatever their content is (a WAV named .mp3 is read as the WAV it
+// is); the others must hold what their extension says, so that a FLAC
+// named .ogg fails with a message that says so instead of somewhere deep
+// in a decoder.
+enum class SourceContent { asFound, wave, flac, aiff, caf, ogg };
+
+// The name of such content in messages: "WAV", "FLAC", ...; empty for
+// asFound.
+[[nodiscard]] std::string_view sourceContentName(SourceContent content);
+
 // One kind of file the converter reads. A new kind is one more row of the
 // table (convertible_types.cpp); the list's checks, the batch's choice of
 // job, the open dialog, the installer's registration, the file managers'
@@ -22,6 +33,7 @@ struct ConvertibleType {
   // listed where shared-mime-info's canonical name has changed between
   // releases.
   std::string_view mimeTypes;
+  SourceContent content = SourceContent::asFound;
 };
 
 // Every kind, in the order the installer and the file managers list them.
@@ -34,6 +46,10 @@ struct ConvertibleType {
 // The job for a file with this extension. A file of no kind in the table is
 // decoded: the decoder tries it as MPEG audio and says why when it fails.
 [[nodiscard]] ConversionJob jobForExtension(std::string_view extension);
+
+// The first extension, in table order, of the kinds that hold `content`
+// (without the dot); empty for asFound.
+[[nodiscard]] std::string_view extensionFor(SourceContent content);
 
 // The extensions, in table order.
 [[nodiscard]] std::vector<std::string> convertibleExtensions();

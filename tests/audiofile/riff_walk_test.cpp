@@ -230,6 +230,38 @@ TEST_P(RiffWalk, ShowsTheDecoderOnlyWhatHoldsAndTheReaderActsOnIt) {
 INSTANTIATE_TEST_SUITE_P(Files, RiffWalk, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Under their own extensions RF64 and Wave64 files go through the same walk
+// as under .wav: what it refuses stays refused, what it accepts reads alike.
+TEST(RiffWalkUnderOwnExtension, Rf64AndWave64FilesAreWalkedAsUnderWav) {
+  int walked = 0;
+  for (const Case& c : cases()) {
+    const std::string name = c.name;
+    const char* extension = name.rfind("Rf64", 0) == 0     ? ".rf64"
+                            : name.rfind("Wave64", 0) == 0 ? ".w64"
+                                                           : nullptr;
+    if (extension == nullptr) continue;
+    ++walked;
+    TemporaryFolder folder;
+    const std::string path = folder.file(std::string("walked") + extension);
+    testing::writeTextFile(path, c.bytes);
+    if (c.problem != nullptr) {
+      try {
+        AudioFile reader;
+        reader.openForReading(path);
+        ADD_FAILURE() << name << ": a file the walk refuses was opened";
+      } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), 32001) << name;
+        EXPECT_NE(error.description().find(c.problem), std::string::npos) << error.description();
+      }
+      continue;
+    }
+    const testing::DecodedAudio decoded = testing::readAllFrames(path);
+    EXPECT_EQ(decoded.length, c.announcedFrames) << name;
+    EXPECT_EQ(decoded.frames(), c.readFrames) << name;
+  }
+  EXPECT_EQ(walked, 4);
+}
+
 TEST(RiffWalkView, HiddenChunksReadAsPaddingAndNothingPastTheVisibleEnd) {
   const std::string bytes =
       riff(chunk("fmt ", formatBody) + chunk("cue ", "1234") + chunk("data", samples(4))) + "TAG!";

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "filetypes/convertible_types.h"
 #include "kestra/conversion/conversion_job.h"
+#include "kestra/platform/file_system.h"
 #include "tests/conversion/job_audio.h"
 #include "tests/conversion/job_bench.h"
 #include "tests/support/audio_fixtures.h"
@@ -134,6 +137,109 @@ TEST(ConversionRoundTrip, ASixChannelWavBecomesAStereoMp3) {
   expectConverted(bench, encodeToMp3(bench.file("surround.wav"), bench.context));
 
   EXPECT_EQ(testing::propertiesOf(bench.file("surround.mp3")), (AudioProperties{44100, 2, 44100}));
+}
+
+// The kinds that came with libsndfile take the WAV job: the batch's choice
+// by extension, MP3 settings that keep the source's rate, exact length,
+// nothing left beside the output.
+TEST(ConversionRoundTrip, EveryLosslessAndLossySourceBecomesAnMp3OfTheSameLength) {
+  const struct {
+    const char* name;
+    int format;
+    int rate;
+    int channels;
+  } cases[] = {
+      {"song.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, 2},
+      {"song.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 2},
+      {"song.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 32000, 1},
+      {"song.aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 44100, 2},
+      {"song.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, 2},
+      {"song.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 44100, 2},
+      {"song.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 44100, 2},
+      {"song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2},
+      {"song.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1},
+      {"song.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 24000, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobBench bench;
+    const std::string source = bench.file(c.name);
+    const std::int64_t frames = c.rate + 1234;
+    testing::writeSoundFile(source, c.rate, c.channels,
+                            testing::musicLikeSamples(c.rate, c.channels, frames), c.format);
+    const std::string before = testing::readFileBytes(source);
+    const std::vector<float> decodedSource = testing::readAllFrames(source).samples;
+    ASSERT_EQ(jobForExtension(file_system::extensionName(source)), ConversionJob::encodeToMp3);
+    bench.audioWrite.attachEncoderSettings(testing::customMp3Settings(0, 128, 2));
+
+    const FileOutcome outcome = encodeToMp3(source, bench.context);
+    expectConverted(bench, outcome);
+
+    EXPECT_EQ(outcome.output, bench.file("song.mp3"));
+    EXPECT_EQ(testing::propertiesOf(bench.file("song.mp3")),
+              (AudioProperties{frames, c.channels, c.rate}));
+    // Gapless: the MP3 lines up with the source to the frame.
+    EXPECT_GT(
+        testing::snrAfterAlignment(
+            decodedSource, testing::readAllFrames(bench.file("song.mp3")).samples, c.channels, 0),
+        mp3Floor);
+    std::vector<std::string> names{c.name, "song.mp3"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(bench.folderNames(), names);
+    EXPECT_EQ(testing::readFileBytes(source), before) << "the source is never changed";
+  }
+}
+
+TEST(ConversionRoundTrip, AnOpusAt48kHzBecomesAnMp3At44100HzOfTheSameDuration) {
+  JobBench bench;
+  const std::int64_t frames = 3 * 48000;
+  testing::writeSoundFile(bench.file("talk.opus"), 48000, 2,
+                          testing::musicLikeSamples(48000, 2, frames),
+                          SF_FORMAT_OGG | SF_FORMAT_OPUS);
+  bench.audioWrite.attachEncoderSettings(testing::customMp3Settings(44100, 128, 2));
+
+  expectConverted(bench, encodeToMp3(bench.file("talk.opus"), bench.context));
+
+  const AudioProperties output = testing::propertiesOf(bench.file("talk.mp3"));
+  EXPECT_EQ(output.samplingRate, 44100);
+  EXPECT_EQ(output.channels, 2);
+  EXPECT_NEAR(static_cast<double>(output.frames), 3 * 44100.0, 3 * 44100 * 0.002);
+}
+
+TEST(ConversionRoundTrip, AFlacsVorbisCommentsBecomeTheMp3sTags) {
+  JobBench bench;
+  audio::TagSet tags;
+  tags.set(audio::TagField::title, "Früh am Morgen");
+  tags.set(audio::TagField::artist, "Ørjan Ensemble");
+  tags.set(audio::TagField::album, "Ströme");
+  tags.set(audio::TagField::year, "2019");
+  tags.set(audio::TagField::track, "7");
+  tags.set(audio::TagField::genre, "Folk");
+  tags.set(audio::TagField::comment, "live, first take");
+  testing::writeSoundFile(bench.file("tagged.flac"), 44100, 2,
+                          testing::musicLikeSamples(44100, 2, 20000),
+                          SF_FORMAT_FLAC | SF_FORMAT_PCM_16, tags);
+
+  expectConverted(bench, encodeToMp3(bench.file("tagged.flac"), bench.context));
+
+  audio::AudioFile mp3;
+  mp3.openForReading(bench.file("tagged.mp3"));
+  EXPECT_EQ(mp3.tags(), tags);
+}
+
+TEST(ConversionRoundTrip, AFlacNamedWavFailsSayingWhatItHolds) {
+  JobBench bench;
+  testing::writeSoundFile(bench.file("mislabelled.wav"), 44100, 2,
+                          testing::musicLikeSamples(44100, 2, 5000),
+                          SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+
+  const FileOutcome outcome = encodeToMp3(bench.file("mislabelled.wav"), bench.context);
+
+  EXPECT_EQ(outcome.kind, OutcomeKind::failed);
+  ASSERT_EQ(bench.desktop.messages.size(), 1u);
+  EXPECT_NE(bench.desktop.messages[0].text.find("holds FLAC audio"), std::string::npos)
+      << bench.desktop.messages[0].text;
+  EXPECT_EQ(bench.folderNames(), (std::vector<std::string>{"mislabelled.wav"}));
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
   ASSERT_EQ(converter.person.fileDialogs.size(), 1u);
   EXPECT_EQ(converter.person.fileDialogs[0].first, "Open Input Audio or Video File");
   EXPECT_EQ(converter.person.fileDialogs[0].second.at(0).description,
-            "All Supported files (*.wav *.mp1 *.mp2 *.mp3 *.mpg)");
+            "All Supported files (*.aif *.aifc *.aiff *.caf *.flac *.oga *.ogg *.opus *.rf64 "
+            "*.w64 *.wav *.mp1 *.mp2 *.mp3 *.mpg)");
   ASSERT_NE(movie.item("fileRow1"), nullptr);
   EXPECT_EQ(converter.list().count(), 2u);
 

@@ -187,7 +187,9 @@ TEST_F(FileListPanelTest, DialogAsksWithItsTitleAndFilterAndAppendsInOrder) {
   ASSERT_EQ(desktop.openDialogCalls.size(), 2u);
   EXPECT_EQ(desktop.openDialogCalls[0].first, "Open Input Audio or Video File");
   EXPECT_EQ(desktop.openDialogCalls[0].second,
-            "All Supported files (*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)|*.wav;*.mp1;*.mp2;*.mp3;*.mpg;|");
+            "All Supported files (*.aif;*.aifc;*.aiff;*.caf;*.flac;*.oga;*.ogg;*.opus;*.rf64;*.w64;"
+            "*.wav;*.mp1;*.mp2;*.mp3;*.mpg;)|*.aif;*.aifc;*.aiff;*.caf;*.flac;*.oga;*.ogg;*.opus;"
+            "*.rf64;*.w64;*.wav;*.mp1;*.mp2;*.mp3;*.mpg;|");
   EXPECT_EQ(itemsOf(list), (std::vector<std::string>{"/music/one.wav", "/music/c.mp3",
                                                      "/music/a.mp3", "/music/b.mp3"}));
   EXPECT_EQ(listSets(), (Sets{{fileString, "/music/one.wav"},
@@ -218,14 +220,18 @@ TEST_F(FileListPanelTest, DropsTakeTheFiveKindsAndFoldersEachOnceAndSendTheListA
   touch(folder.file("album.mp3/b.wav"));
   touch(folder.file("album.mp3/a.txt"));
   touch(folder.file("album.mp3/inner/a.Mp2"));
+  touch(folder.file("album.mp3/inner/c.FLAC"));
+  touch(folder.file("album.mp3/inner/d.m4a"));
   listThree();
   panel.addDroppedFiles({"/d/A.MP3", "/d/b.mp2", "/d/c.mpg", "/d/d.Wav", "/d/e.MP1",
-                         "/d/noextension", "/d/f.ogg", folder.file("album.mp3"), "/m/a.mp3"});
+                         "/d/noextension", "/d/f.m4a", "/d/g.Opus", "/d/h.aif",
+                         folder.file("album.mp3"), "/m/a.mp3"});
   EXPECT_EQ(itemsOf(list),
             (std::vector<std::string>{
                 "/m/a.mp3", "/m/b.mp3", "/m/c.wav", "/d/A.MP3", "/d/b.mp2", "/d/c.mpg", "/d/d.Wav",
-                "/d/e.MP1", folder.file("album.mp3/b.wav"), folder.file("album.mp3/inner/a.Mp2")}));
-  EXPECT_EQ(movie.lastSet(newListUpdate), "10") << "the movie sees the drop without waiting";
+                "/d/e.MP1", "/d/g.Opus", "/d/h.aif", folder.file("album.mp3/b.wav"),
+                folder.file("album.mp3/inner/a.Mp2"), folder.file("album.mp3/inner/c.FLAC")}));
+  EXPECT_EQ(movie.lastSet(newListUpdate), "13") << "the movie sees the drop without waiting";
 }
 
 TEST_F(FileListPanelTest, TheListGoesOutWithEachFilesOutcomeInTheSameOrder) {

@@ -92,10 +92,32 @@ TEST(ConvertibleTypes, EachKindOnceInLowerCaseWithItsMimeTypesAndJob) {
   } jobs[] = {
       {"wav", ConversionJob::encodeToMp3},  {"WAV", ConversionJob::encodeToMp3},
       {"Mp3", ConversionJob::decodeToWav},  {"mpg", ConversionJob::decodeToWav},
-      {"wave", ConversionJob::decodeToWav}, {"ogg", ConversionJob::decodeToWav},
-      {"", ConversionJob::decodeToWav},
+      {"wave", ConversionJob::decodeToWav}, {"m4a", ConversionJob::decodeToWav},
+      {"", ConversionJob::decodeToWav},     {"FLAC", ConversionJob::encodeToMp3},
+      {"ogg", ConversionJob::encodeToMp3},  {"opus", ConversionJob::encodeToMp3},
+      {"AIF", ConversionJob::encodeToMp3},  {"rf64", ConversionJob::encodeToMp3},
   };
   for (const auto& c : jobs) EXPECT_EQ(jobForExtension(c.extension), c.job) << c.extension;
+}
+
+// The kinds the converter has always read take any content; every other
+// kind names the content it must hold, and a kind of each content exists to
+// name in a message.
+TEST(ConvertibleTypes, OnlyTheFirstFiveKindsTakeWhateverTheyHold) {
+  const Names firstFive{"mp3", "mp2", "mp1", "mpg", "wav"};
+  for (const ConvertibleType& type : convertibleTypes()) {
+    const std::string extension(type.extension);
+    EXPECT_EQ(type.content == SourceContent::asFound, firstFive.contains(extension)) << extension;
+    if (type.content == SourceContent::asFound) continue;
+    EXPECT_FALSE(sourceContentName(type.content).empty()) << extension;
+    const ConvertibleType* named = convertibleTypeFor(extensionFor(type.content));
+    ASSERT_NE(named, nullptr) << extension;
+    EXPECT_EQ(named->content, type.content) << extension;
+  }
+  std::vector<std::string> firstInOrder = convertibleExtensions();
+  firstInOrder.resize(5);
+  EXPECT_EQ(firstInOrder, (std::vector<std::string>{"mp3", "mp2", "mp1", "mpg", "wav"}))
+      << "the order the installer registered them in before";
 }
 
 TEST(ConvertibleTypes, TheOpenDialogIsGivenExactlyTheTablesKinds) {

@@ -77,17 +77,21 @@ struct ExpectedEntry {
 const ExpectedEntry expectedEntries[] = {
     {".local/share/nautilus-python/extensions/tonvale-convert.py", false, "", "", ""},
     {".local/share/kio/servicemenus/tonvale-convert.desktop", true, "Desktop Entry", "MimeType",
-     "audio/mpeg;audio/mp2;audio/x-mp2;video/mpeg;audio/x-wav;audio/wav;audio/vnd.wave;"},
+     "audio/mpeg;audio/mp2;audio/x-mp2;video/mpeg;audio/x-wav;audio/wav;audio/vnd.wave;"
+     "audio/flac;audio/x-flac;audio/x-aiff;audio/aiff;audio/x-aifc;audio/x-aiffc;audio/x-caf;"
+     "audio/x-w64;audio/x-rf64;audio/ogg;audio/x-vorbis+ogg;audio/x-ogg;audio/x-opus+ogg;"},
     {".local/share/kio/servicemenus/tonvale-convert.desktop", true, "Desktop Action tonvaleConvert",
      "Name", "Convert to ...."},
     {".local/share/kservices5/ServiceMenus/tonvale-convert.desktop", false, "Desktop Entry",
      "ServiceTypes", "KonqPopupMenu/Plugin"},
     {".local/share/nemo/actions/tonvale-convert.nemo_action", false, "Nemo Action", "Extensions",
-     "mp3;mp2;mp1;mpg;wav;"},
+     "mp3;mp2;mp1;mpg;wav;flac;aiff;aif;aifc;caf;w64;rf64;ogg;oga;opus;"},
     {".local/share/nemo/actions/tonvale-convert.nemo_action", false, "Nemo Action", "Selection",
      "notnone"},
     {".local/share/file-manager/actions/tonvale-convert.desktop", false, "X-Action-Profile convert",
-     "Basenames", "*.mp3;*.mp2;*.mp1;*.mpg;*.wav;"},
+     "Basenames",
+     "*.mp3;*.mp2;*.mp1;*.mpg;*.wav;*.flac;*.aiff;*.aif;*.aifc;*.caf;*.w64;*.rf64;*.ogg;*.oga;"
+     "*.opus;"},
     {".local/share/applications/org.tonvale.Converter.desktop", false, "Desktop Entry", "Type",
      "Application"},
     {".local/share/mime/packages/tonvale-convert-mp1.xml", false, "", "", ""},

@@ -94,12 +94,18 @@ const Scenario scenarios[] = {
        hive.setClass(".mp1", "mpegaudio");
        hive.setClass(".mpg", "mpegfile");
        hive.setClass(".wav", "mpegaudio");
+       hive.setClass(".flac", "flacfile");
+       hive.setClass(".ogg", "mpegaudio");
        hive.createListKey();
      },
      "-i",
      [](InstallerHive& hive, const auto&) {
-       EXPECT_EQ(hive.storedEntries(), (Strings{"mpegaudio", "mpegfile"}));
+       // The later kinds come after the first five; those with no class of
+       // their own share the product's.
+       EXPECT_EQ(hive.storedEntries(),
+                 (Strings{"mpegaudio", "mpegfile", "flacfile", "TonvaleConversion.File"}));
        EXPECT_EQ(hive.handlerOf("mpegaudio"), handlerClassId);
+       EXPECT_EQ(hive.handlerOf("flacfile"), handlerClassId);
        EXPECT_EQ(hive.desktop.messages, std::vector{confirmation});
      }},
 

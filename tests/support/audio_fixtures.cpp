@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "audiofile/audio_file.h"
 
@@ -36,18 +37,36 @@ std::vector<float> musicLikeSamples(int rate, int channels, std::int64_t frames)
   return samples;
 }
 
-void writeWav(const std::string& path, int rate, int channels, const std::vector<float>& samples,
-              int format) {
+void writeSoundFile(const std::string& path, int rate, int channels,
+                    const std::vector<float>& samples, int format, const audio::TagSet& tags) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
   info.format = format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) throw std::runtime_error("cannot write test WAV " + path);
+  if (file == nullptr) throw std::runtime_error("cannot write test sound file " + path);
+  constexpr std::pair<audio::TagField, int> kinds[] = {
+      {audio::TagField::title, SF_STR_TITLE},       {audio::TagField::artist, SF_STR_ARTIST},
+      {audio::TagField::album, SF_STR_ALBUM},       {audio::TagField::year, SF_STR_DATE},
+      {audio::TagField::track, SF_STR_TRACKNUMBER}, {audio::TagField::genre, SF_STR_GENRE},
+      {audio::TagField::comment, SF_STR_COMMENT}};
+  for (const auto& [field, kind] : kinds) {
+    const std::string& text = tags.get(field);
+    if (!text.empty() && sf_set_string(file, kind, text.c_str()) != 0) {
+      sf_close(file);
+      throw std::runtime_error("cannot store the " + std::string(audio::tagFieldName(field)) +
+                               " of test sound file " + path);
+    }
+  }
   const auto frames = static_cast<sf_count_t>(samples.size()) / channels;
   const sf_count_t written = sf_writef_float(file, samples.data(), frames);
   sf_close(file);
-  if (written != frames) throw std::runtime_error("short write of test WAV " + path);
+  if (written != frames) throw std::runtime_error("short write of test sound file " + path);
+}
+
+void writeWav(const std::string& path, int rate, int channels, const std::vector<float>& samples,
+              int format) {
+  writeSoundFile(path, rate, channels, samples, format);
 }
 
 void writeToneWav(const std::string& path, int rate, int channels, std::int64_t frames,

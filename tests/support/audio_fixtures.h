@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
+#include "audiofile/tags/tag_set.h"
 
 namespace tonvale::testing {
 
@@ -18,6 +19,12 @@ namespace tonvale::testing {
 // format such as SF_FORMAT_WAV | SF_FORMAT_PCM_16.
 void writeWav(const std::string& path, int rate, int channels, const std::vector<float>& samples,
               int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+
+// Writes `samples` in any format libsndfile writes (FLAC, AIFF, CAF, Ogg
+// Vorbis, Opus ...), with `tags` as the file's own text (Vorbis comments,
+// AIFF NAME/AUTH chunks, WAV INFO) where the format holds them.
+void writeSoundFile(const std::string& path, int rate, int channels,
+                    const std::vector<float>& samples, int format, const audio::TagSet& tags = {});
 
 // musicLikeSamples written as a WAV file.
 void writeToneWav(const std::string& path, int rate, int channels, std::int64_t frames,

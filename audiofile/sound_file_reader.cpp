@@ -1,9 +1,10 @@
-#include "audiofile/wav_reader.h"
+#include "audiofile/sound_file_reader.h"
 
 #include <sndfile.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "audiofile/audio_errors.h"
@@ -15,9 +16,12 @@
 namespace tonvale::audio {
 namespace {
 
-[[noreturn]] void failNotReadable(const std::string& path, const std::string& why) {
-  throwAudioError(audio_error::notDecodable,
-                  "\"" + path + "\" is not a WAV file that can be read: " + why + ".");
+[[noreturn]] void failNotReadable(const std::string& path, std::string_view kindName,
+                                  const std::string& why) {
+  const bool vowel = std::string_view("AEIOU").find(kindName.front()) != std::string_view::npos;
+  throwAudioError(audio_error::notDecodable, "\"" + path + "\" is not " + (vowel ? "an " : "a ") +
+                                                 std::string(kindName) +
+                                                 " file that can be read: " + why + ".");
 }
 
 // The file through stdio, moving its position only where a read does not
@@ -138,15 +142,17 @@ std::int64_t announcedFrames(const SF_INFO& info, const riff::ChunkLayout& layou
   return info.frames + 1;
 }
 
-class WavReader final : public AudioReader {
+class SoundFileReader final : public AudioReader {
  public:
-  WavReader(std::string path, std::unique_ptr<CheckedView> view, SndfileHandle file,
-            const SF_INFO& info)
+  SoundFileReader(std::string path, std::unique_ptr<CheckedView> view, SndfileHandle file,
+                  const SF_INFO& info)
       : path_(std::move(path)),
         view_(std::move(view)),
         file_(std::move(file)),
         info_(info),
         length_(announcedFrames(info, view_->layout)),
+        // libsndfile hands out Vorbis comments and AIFF NAME/AUTH/ANNO
+        // text as the same string kinds as WAV INFO text.
         tags_(readRiffInfo(file_.get(), path_)) {}
 
   std::size_t readFrames(float* destination, std::size_t frames) override {
@@ -175,20 +181,30 @@ class WavReader final : public AudioReader {
 
 }  // namespace
 
-std::unique_ptr<AudioReader> openWavReader(UniqueFile file, const std::string& path) {
+std::unique_ptr<AudioReader> openSoundFileReader(UniqueFile file, const std::string& path,
+                                                 std::string_view kindName, int sndfileType) {
   auto view = std::make_unique<CheckedView>(std::move(file));
   if (::fseeko(view->file.get(), 0, SEEK_END) != 0) throwSystemError(errno, path, "read");
   const off_t size = ::ftello(view->file.get());
   if (size < 0) throwSystemError(errno, path, "read");
-  view->layout = riff::walkChunks(static_cast<std::uint64_t>(size), view->read);
-  if (!view->layout.problem.empty()) failNotReadable(path, view->layout.problem);
+  if (sndfileType == 0) {
+    view->layout = riff::walkChunks(static_cast<std::uint64_t>(size), view->read);
+    if (!view->layout.problem.empty()) failNotReadable(path, kindName, view->layout.problem);
+  } else {
+    // No chunk walk of ours knows these containers: libsndfile and its
+    // codec libraries see the whole file and check it themselves.
+    view->layout.visibleLength = static_cast<std::uint64_t>(size);
+  }
 
   SF_INFO info{};
   SF_VIRTUAL_IO io = checkedViewIo();
   SndfileHandle opened(sf_open_virtual(&io, SFM_READ, &info, view.get()));
-  if (!opened) failNotReadable(path, sf_strerror(nullptr));
-  if (info.channels < 1 || info.samplerate < 1) failNotReadable(path, "it has no channels");
-  return std::make_unique<WavReader>(path, std::move(view), std::move(opened), info);
+  if (!opened) failNotReadable(path, kindName, sf_strerror(nullptr));
+  if (sndfileType != 0 && (info.format & SF_FORMAT_TYPEMASK) != sndfileType)
+    failNotReadable(path, kindName, "its content is of another kind than its header says");
+  if (info.channels < 1 || info.samplerate < 1)
+    failNotReadable(path, kindName, "it has no channels");
+  return std::make_unique<SoundFileReader>(path, std::move(view), std::move(opened), info);
 }
 
 }  // namespace tonvale::audio
