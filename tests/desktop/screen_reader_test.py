@@ -246,11 +246,14 @@ def press(node):
     action.doAction(names.index("Press"))
 
 
-def press_from_aside(pid, button):
+def press_from_aside(desktop, pid, button):
     """Presses a button whose action runs until the batch or a dialog ends:
     AT-SPI answers a press only once it has been carried out, so another
     process presses it while this one goes on reading the window."""
-    return subprocess.Popen([sys.executable, __file__, "--press", str(pid), button])
+    presser = subprocess.Popen([sys.executable, __file__, "--press", str(pid), button],
+                               env=desktop.env, start_new_session=True)
+    desktop.processes.append(presser)
+    return presser
 
 
 # --- the test -------------------------------------------------------------------
@@ -258,13 +261,21 @@ def press_from_aside(pid, button):
 
 def check_focus_order(window, expected):
     import pyatspi
-    seen = []
-    for _ in range(len(expected) + 1):
-        pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)  # Tab
-        time.sleep(0.3)
+    def focused_name():
         focused = [node for node in walk(window)
                    if node.getState().contains(pyatspi.STATE_FOCUSED)]
-        seen.append(name(focused[-1]) if focused else "")
+        return name(focused[-1]) if focused else ""
+
+    seen = []
+    for _ in range(len(expected) + 1):
+        before = focused_name()
+        pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)  # Tab
+        # Each Tab moves the focus somewhere else; a busy machine may take
+        # a moment to say so.
+        end = time.monotonic() + 5
+        while focused_name() == before and time.monotonic() < end:
+            time.sleep(0.05)
+        seen.append(focused_name())
     # From wherever it starts, Tab goes round in reading order.
     start = seen.index(expected[0]) if expected[0] in seen else -1
     if start < 0:
@@ -311,7 +322,7 @@ def run(kestra, scratch):
                                    "Convert"])
 
         # Add files: the file dialog, filled in and confirmed through AT-SPI.
-        presser = press_from_aside(program.pid, "Add files")
+        presser = press_from_aside(desktop, program.pid, "Add files")
         dialog = wait_for("the open dialog", lambda: find(app, "dialog") or find(app, "file chooser"))
         field = wait_for("the file name field", lambda: find(dialog, "text", "File name:")
                          or find(dialog, "text"))
@@ -327,7 +338,7 @@ def run(kestra, scratch):
         wait_for("the Options dialog to close", lambda: find(window, "dialog", "Options") is None)
 
         # Convert: the progress bar's value while the batch runs.
-        presser = press_from_aside(program.pid, "Convert")
+        presser = press_from_aside(desktop, program.pid, "Convert")
         bar = wait_for("the All files progress bar", lambda: find(window, "progress bar", "All files"))
         midway = []
 
