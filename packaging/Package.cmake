@@ -15,10 +15,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tonvale.org/")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio converter between WAV, MP3 and MPEG audio")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio converter from WAV, FLAC, Ogg and more to MP3, and MPEG to WAV")
 # The body only: CPack puts the summary above it as the synopsis.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tonvale Converter turns WAV files into MP3 files and MPEG audio files (MP3,
-MP2, MP1 and MPG) into WAV files, one file or a whole batch at a time, with
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tonvale Converter turns WAV, FLAC, AIFF, CAF, Wave64, RF64, Ogg Vorbis and
+Opus files into MP3 files and MPEG audio files (MP3, MP2, MP1 and MPG) into
+WAV files, one file or a whole batch at a time, with
 live progress, cancel, MP3 presets and output beside each source or in one
 folder.
 .

@@ -30,9 +30,9 @@ Sheet {
         Text {
             width: parent.width
             wrapMode: Text.WordWrap
-            text: "Turns WAV files into MP3 and MP3, MP2, MP1 and MPG files into WAV, "
-                  + "one file or a whole batch. Encoding by LAME, decoding by mpg123, "
-                  + "WAV by libsndfile."
+            text: "Turns WAV, FLAC, AIFF, CAF, W64, RF64, Ogg and Opus files into MP3 and "
+                  + "MP3, MP2, MP1 and MPG files into WAV, one file or a whole batch. "
+                  + "Encoding by LAME, decoding by mpg123, the other formats by libsndfile."
             color: Theme.textMuted
             font.pixelSize: Theme.fontNormal
         }

@@ -49,6 +49,16 @@ Item {
 
     ListModel { id: files }
 
+    // What a file of this kind becomes: MPEG audio is decoded to WAV, the
+    // other sources the program reads are encoded to MP3. A kind it does
+    // not read gets no promise; its conversion says what is wrong.
+    readonly property var decodedKinds: ["MP3", "MP2", "MP1", "MPG"]
+    readonly property var encodedKinds: ["WAV", "FLAC", "AIFF", "AIF", "AIFC", "CAF", "W64",
+                                         "RF64", "OGG", "OGA", "OPUS"]
+    function targetOf(kind) {
+        return decodedKinds.indexOf(kind) >= 0 ? "WAV" : encodedKinds.indexOf(kind) >= 0 ? "MP3" : ""
+    }
+
     function showList(joined) {
         var keep = fileList.currentIndex
         files.clear()
@@ -58,9 +68,9 @@ Item {
             var cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"))
             var name = path.substring(cut + 1)
             var dot = name.lastIndexOf(".")
+            var kind = dot < 0 ? "" : name.substring(dot + 1).toUpperCase()
             files.append({ path: path, name: name, folder: cut > 0 ? path.substring(0, cut) : "/",
-                           kind: dot < 0 ? "" : name.substring(dot + 1).toUpperCase(),
-                           status: "", detail: "", output: "" })
+                           kind: kind, target: targetOf(kind), status: "", detail: "", output: "" })
         }
         showStatuses()
         fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))

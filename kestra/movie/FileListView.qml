@@ -57,6 +57,7 @@ Rectangle {
             required property string name
             required property string folder
             required property string kind
+            required property string target
             // The file's outcome of the last batch ("" before any) and the
             // program's sentence about it.
             required property string status
@@ -71,11 +72,12 @@ Rectangle {
             // What the row's status column shows, in words for a screen
             // reader.
             readonly property string statusWords: status !== "" ? status
-                                                : kind === "WAV" ? "to MP3" : "to WAV"
+                                                : target !== "" ? "to " + target : ""
             // A screen reader reads the row as "name, type, status", with the
             // program's sentence about it as the description.
             Accessible.role: Accessible.ListItem
-            Accessible.name: name + ", " + (kind === "" ? "unknown type" : kind) + ", " + statusWords
+            Accessible.name: [name, kind === "" ? "unknown type" : kind, statusWords]
+                             .filter(function(part) { return part !== "" }).join(", ")
             Accessible.description: detail
             Accessible.selected: ListView.isCurrentItem
             Accessible.selectable: true
@@ -105,7 +107,7 @@ Rectangle {
                 x: 8
                 width: 44; height: 24; radius: 5
                 anchors.verticalCenter: parent.verticalCenter
-                color: row.kind === "WAV" ? "#1d4ed8" : "#7c3aed"
+                color: row.target === "MP3" ? "#1d4ed8" : "#7c3aed"
                 Text {
                     anchors.centerIn: parent
                     text: row.kind === "" ? "?" : row.kind
@@ -119,7 +121,7 @@ Rectangle {
                 Accessible.ignored: true
                 anchors.left: badge.right
                 anchors.leftMargin: 10
-                anchors.right: showButton.visible ? showButton.left : target.left
+                anchors.right: showButton.visible ? showButton.left : statusLabel.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
@@ -151,14 +153,14 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 visible: row.output !== "" && (row.ListView.isCurrentItem || rowMouse.containsMouse
                                                || hovered)
-                anchors.right: target.left
+                anchors.right: statusLabel.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.description: "Show " + row.output + " in the file manager (Ctrl+Shift+O)"
                 onClicked: { panel.select(row.index); panel.showRequested(row.index) }
             }
             Text {
-                id: target
+                id: statusLabel
                 objectName: "fileRowStatus" + row.index
                 anchors.right: parent.right
                 anchors.rightMargin: 10
@@ -166,7 +168,7 @@ Rectangle {
                 text: row.status === "converted" ? "\u2713 converted"
                       : row.status === "failed" ? "\u2717 failed"
                       : row.status !== "" ? row.status
-                      : row.kind === "WAV" ? "\u2192 MP3" : "\u2192 WAV"
+                      : row.target !== "" ? "\u2192 " + row.target : ""
                 color: row.status !== "" ? row.statusColor : Theme.accent
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
@@ -217,7 +219,7 @@ Rectangle {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "WAV becomes MP3 \u00B7 MP3, MP2, MP1 and MPG become WAV"
+                text: "WAV, FLAC, AIFF, CAF, W64, RF64, Ogg and Opus become MP3 \u00B7 MP3, MP2, MP1 and MPG become WAV"
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontSmall
             }

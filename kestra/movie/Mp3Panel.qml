@@ -32,7 +32,7 @@ Column {
     function apply() { player.fscommand("mp3optionupdated", "") }
 
     Text {
-        text: "MP3 files made from WAV"
+        text: "MP3 files made from WAV, FLAC, AIFF, Ogg and Opus"
         color: Theme.text
         font.pixelSize: Theme.fontLarge
         font.bold: true

@@ -15,9 +15,10 @@ std::optional<std::string> earlyAnswer(int argc, const char* const* argv) {
     }
     if (argument == "--help" || argument == "-h") {
       return "Usage: kestra [FILE...]\n"
-             "Tonvale Converter's window: WAV files become MP3 files, MPEG audio files (MP3, MP2,\n"
-             "MP1, MPG) become WAV files. The files named here are listed (a folder brings the\n"
-             "files inside it); when the window is open already, they are handed to it.\n"
+             "Tonvale Converter's window: WAV, FLAC, AIFF, CAF, W64, RF64, Ogg Vorbis and Opus\n"
+             "files become MP3 files, MPEG audio files (MP3, MP2, MP1, MPG) become WAV files.\n"
+             "The files named here are listed (a folder brings the files inside it); when the\n"
+             "window is open already, they are handed to it.\n"
              "\n"
              "  -h, --help     show this help and end\n"
              "      --version  show the version and end\n"

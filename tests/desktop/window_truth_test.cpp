@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestra/desktop/desktop_program.h"
@@ -110,6 +111,29 @@ TEST(WindowTruth, EachConvertedRowSaysWhatWasWritten) {
   ASSERT_TRUE(window.movie().click("fileRow0"));
   EXPECT_EQ(window.text("fileRowDetail0").toStdString(),
             "Converted to " + folder.file("voice.mp3") + ": 128 kbit/s CBR, 44,100 Hz, mono");
+}
+
+// Before a batch each row says what its file will become; a kind the program
+// does not read gets no promise.
+TEST(WindowTruth, EachRowSaysWhatItsFileBecomes) {
+  TemporaryFolder folder;
+  const std::vector<std::pair<std::string, QString>> rows{
+      {"a.wav", "\u2192 MP3"},  {"b.flac", "\u2192 MP3"},
+      {"c.AIFF", "\u2192 MP3"}, {"d.ogg", "\u2192 MP3"},
+      {"e.opus", "\u2192 MP3"}, {"f.rf64", "\u2192 MP3"},
+      {"g.mp3", "\u2192 WAV"},  {"h.MP2", "\u2192 WAV"},
+      {"i.mpg", "\u2192 WAV"},  {"j.txt", ""}};
+  std::vector<std::string> files;
+  for (const auto& [name, shown] : rows) {
+    files.push_back(folder.file(name));
+    testing::writeToneWav(files.back(), 8000, 1, 800);
+  }
+  Window window(folder);
+  window.add(files);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string item = "fileRowStatus" + std::to_string(i);
+    EXPECT_EQ(window.text(item.c_str()), rows[i].second) << rows[i].first;
+  }
 }
 
 TEST(WindowTruth, TheReportGoesWithAClearANewListOrANewBatchAndOnlyTellsItsBatch) {
