@@ -95,6 +95,9 @@ bool TerminalDesktop::openDocument(const std::string& /*path*/) {
   return false;
 }
 
+// The terminal prints each output's path already.
+void TerminalDesktop::showInFolder(const std::vector<std::string>& /*paths*/) {}
+
 // The terminal front end runs beside the desktop program, and two of its own
 // runs may overlap: each keeps its list and batch to itself, and the hive
 // file is shared safely.

@@ -42,6 +42,7 @@ class TerminalDesktop : public Dialogs, public Session {
   [[nodiscard]] std::string browseForFolder(const std::string& title,
                                             const std::string& initialFolder) override;
   bool openDocument(const std::string& path) override;
+  void showInFolder(const std::vector<std::string>& paths) override;
 
   void yield() override;
   [[nodiscard]] bool anotherCopyRunning() override;

@@ -39,6 +39,9 @@ packages=(
   # of our code: cover pictures (metaflac, opusenc, vorbiscomment) and what
   # ffmpeg and ffprobe find in an output
   flac opus-tools vorbis-tools ffmpeg
+  # the window as a screen reader reads it: an X server of the test's own
+  # with a window manager, the accessibility bus and AT-SPI for Python
+  xvfb openbox at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.

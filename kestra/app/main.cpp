@@ -7,6 +7,7 @@
 #include "kestra/conversion/failure_message.h"
 #include "kestra/desktop/desktop_program.h"
 #include "kestra/desktop/qt_person.h"
+#include "kestra/desktop/readable_progress_bars.h"
 #include "kestra/desktop/wayland_text_input_guard.h"
 #include "kestra/startup/command_line.h"
 #include "kestra/startup/early_answer.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // The desktop entry's id: Wayland compositors find the icon and the
   // menu entry of the window through it.
   QGuiApplication::setDesktopFileName(QStringLiteral(TONVALE_DESKTOP_ID));
+  tonvale::desktop::installReadableProgressBars();
 
   tonvale::desktop::QtPerson person;
   tonvale::desktop::DesktopProgram program(person,

@@ -15,7 +15,7 @@ DesktopBatchFeedback::DesktopBatchFeedback(QWindow& window, const FileList& list
       fileManager_(session),
       notifications_(session, QString::fromUtf8(programTitle), desktopId, fileManager_),
       launcher_(session, desktopId),
-      inhibitor_(std::move(system), QString::fromUtf8(programTitle),
+      inhibitor_(std::move(system), session, QString::fromUtf8(programTitle),
                  QStringLiteral("Converting audio files")) {}
 
 void DesktopBatchFeedback::batchStarted() {

@@ -21,6 +21,7 @@ QtDesktop::QtDesktop(MovieWindow& window, Person& person, std::string programFol
       person_(person),
       programFolder_(std::move(programFolder)),
       instanceLock_(instanceLock),
+      fileManager_(QDBusConnection::sessionBus()),
       bars_(window),
       skin_(window) {}
 
@@ -85,6 +86,10 @@ bool desktopOpensWebPages() {
 }
 
 }  // namespace
+
+void QtDesktop::showInFolder(const std::vector<std::string>& paths) {
+  fileManager_.show(paths);
+}
 
 bool QtDesktop::openDocument(const std::string& path) {
   const QString file = QString::fromStdString(path);

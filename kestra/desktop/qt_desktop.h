@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kestra/desktop/file_manager_show.h"
 #include "kestra/desktop/instance_lock.h"
 #include "kestra/desktop/movie_window.h"
 #include "kestra/desktop/person.h"
@@ -34,6 +35,7 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   std::string openFileDialog(const std::string& title, const std::string& filter) override;
   std::string browseForFolder(const std::string& title, const std::string& initialFolder) override;
   bool openDocument(const std::string& path) override;
+  void showInFolder(const std::vector<std::string>& paths) override;
   void applySkin(const std::string& skinPath, const std::string& partName) override;
   void showSplash(const std::string& splashPath) override;
   void minimize() override;
@@ -53,6 +55,7 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
   Person& person_;
   std::string programFolder_;
   InstanceLock& instanceLock_;
+  FileManagerShow fileManager_;
   ProgressBars bars_;
   WindowSkin skin_;
   SplashScreen splash_;

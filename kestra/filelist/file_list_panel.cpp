@@ -96,15 +96,33 @@ void FileListPanel::addHandedFiles(const std::vector<std::string>& paths) {
 
 void FileListPanel::removeSelectedFile() {
   if (list_.empty()) return;
-  // The movie counts from 0. A selection that does not read as a number
-  // removes nothing: guessing the first item would lose a file the user did
-  // not choose.
+  if (const auto position = selectedPosition()) list_.removeAt(*position);
+  updateFlashList();
+}
+
+void FileListPanel::showSelectedOutput() {
+  const auto position = selectedPosition();
+  if (!position) return;
+  const std::string output = outputOnDisk(list_.outcome(*position));
+  if (!output.empty()) dialogs_.showInFolder({output});
+}
+
+void FileListPanel::showAllOutputs() {
+  const std::vector<std::string> outputs = outputsOnDisk(list_);
+  if (!outputs.empty()) dialogs_.showInFolder(outputs);
+}
+
+// The movie counts from 0. A selection that does not read as a number
+// selects nothing: guessing the first item would act on a file the user did
+// not choose.
+std::optional<std::size_t> FileListPanel::selectedPosition() const {
   try {
     const int selected = textToInteger16(movie_.getVariable(movie_variable::currItem));
-    if (selected >= 0) list_.removeAt(static_cast<std::size_t>(selected) + 1);
+    if (selected >= 0 && static_cast<std::size_t>(selected) < list_.count())
+      return static_cast<std::size_t>(selected) + 1;
   } catch (const RunTimeError&) {
   }
-  updateFlashList();
+  return std::nullopt;
 }
 
 void FileListPanel::updateFlashList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class FileListPanel {
   // "removefile": removes the item selected in the movie, then sends the list.
   void removeSelectedFile();
 
+  // "showinfolder": the file manager shows the selected item's output; an
+  // item without one on disk (or no item) shows nothing.
+  void showSelectedOutput();
+  // "showallinfolder": every output the last batch left on disk, together.
+  void showAllOutputs();
+
   // Sends the whole list to the movie, with each file's outcome of the last
   // batch; an empty list is sent as a clear. A note of skipped files that is
   // still untold follows it.
@@ -63,6 +70,9 @@ class FileListPanel {
  private:
   // Appends what the intake took and keeps its note for the next sending.
   void listIntake(const Intake& intake);
+  // The item the movie has selected, from 1; nothing when its selection is
+  // no number or no item of the list.
+  [[nodiscard]] std::optional<std::size_t> selectedPosition() const;
   void sendList();
   // Appends one path; on the first refusal of a full list within one adding
   // operation the user is told once. False when the list was full.

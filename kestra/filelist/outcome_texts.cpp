@@ -74,6 +74,24 @@ std::string outcomeDetailsText(const FileList& list) {
   return joined(list, detailOf);
 }
 
+std::string outputOnDisk(const FileOutcome& outcome) {
+  const bool onDisk = outcome.kind == OutcomeKind::converted || outcome.kind == OutcomeKind::kept;
+  return onDisk ? outcome.output : std::string();
+}
+
+std::string outcomeOutputsText(const FileList& list) {
+  return joined(list, outputOnDisk);
+}
+
+std::vector<std::string> outputsOnDisk(const FileList& list) {
+  std::vector<std::string> outputs;
+  for (std::size_t position = 1; position <= list.count(); ++position) {
+    std::string output = outputOnDisk(list.outcome(position));
+    if (!output.empty()) outputs.push_back(std::move(output));
+  }
+  return outputs;
+}
+
 std::string outcomeSummaryText(const FileList& list) {
   OutcomeCounts counts;
   for (std::size_t position = 1; position <= list.count(); ++position)
@@ -105,6 +123,7 @@ std::string outcomeSummaryText(const OutcomeCounts& counts) {
 void sendOutcomes(const FileList& list, Player& movie) {
   movie.setVariable(movie_variable::fileStatus, outcomeKindsText(list));
   movie.setVariable(movie_variable::fileStatusText, outcomeDetailsText(list));
+  movie.setVariable(movie_variable::fileOutput, outcomeOutputsText(list));
   movie.setVariable(movie_variable::outcomeSummary, outcomeSummaryText(list));
 }
 

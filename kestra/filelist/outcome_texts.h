@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kestra/filelist/file_list.h"
 #include "kestra/platform/player.h"
@@ -17,6 +18,15 @@ namespace tonvale {
 //   (line breaks as "\n", a "|" inside as a broken bar).
 [[nodiscard]] std::string outcomeKindsText(const FileList& list);
 [[nodiscard]] std::string outcomeDetailsText(const FileList& list);
+// - each file's output where the batch left one on disk (converted, or kept
+//   because it existed), empty otherwise.
+[[nodiscard]] std::string outcomeOutputsText(const FileList& list);
+
+// The output a list item's outcome left on disk, empty where none: what
+// "Show in folder" shows.
+[[nodiscard]] std::string outputOnDisk(const FileOutcome& outcome);
+// Every such output of the list, in list order.
+[[nodiscard]] std::vector<std::string> outputsOnDisk(const FileList& list);
 
 // What the outcomes add up to: "5 converted, 2 failed, 1 not written (name
 // clash), 1 kept", in the order converted, failed, clash, kept, missing,
@@ -25,7 +35,7 @@ namespace tonvale {
 [[nodiscard]] std::string outcomeSummaryText(const FileList& list);
 [[nodiscard]] std::string outcomeSummaryText(const OutcomeCounts& counts);
 
-// Sends the three texts above to the movie.
+// Sends the four texts above to the movie.
 void sendOutcomes(const FileList& list, Player& movie);
 
 }  // namespace tonvale

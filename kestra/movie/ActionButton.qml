@@ -18,6 +18,8 @@ Button {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // A screen reader's "press" is a click, as Space is.
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

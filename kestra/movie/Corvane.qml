@@ -21,6 +21,9 @@ Item {
     readonly property string fileStatusText: text("_root.mainData.fileStatusText")
     readonly property string filePercents: text("_root.mainData.filePercents")
     readonly property string outcomeSummary: text("_root.mainData.outcomeSummary")
+    // Each row's output on disk, "" where the last batch left none.
+    readonly property string fileOutput: text("_root.mainData.fileOutput")
+    readonly property bool anyOutput: fileOutput.replace(/\|/g, "") !== ""
     readonly property real filePercent: number(text("_root.currFPV"))
     readonly property real overallPercent: number(text("_root.overAllProgValue"))
     readonly property bool sameFolder: text("_root.mainToSameFolder").toLowerCase() !== "false"
@@ -69,7 +72,7 @@ Item {
             var kind = dot < 0 ? "" : name.substring(dot + 1).toUpperCase()
             files.append({ path: path, name: name, folder: cut > 0 ? path.substring(0, cut) : "/",
                            kind: kind, target: targetOf(kind), status: "", detail: "",
-                           percent: "" })
+                           percent: "", output: "" })
         }
         showStatuses()
         fileList.select(files.count === 0 ? -1 : Math.min(Math.max(keep, 0), files.count - 1))
@@ -79,9 +82,11 @@ Item {
     function showStatuses() {
         var kinds = fileStatus.split("|")
         var details = fileStatusText.split("|")
+        var outputs = fileOutput.split("|")
         for (var i = 0; i < files.count; ++i) {
             files.setProperty(i, "status", i < kinds.length ? kinds[i] : "")
             files.setProperty(i, "detail", i < details.length ? details[i] : "")
+            files.setProperty(i, "output", i < outputs.length ? outputs[i] : "")
         }
     }
     onFileStatusChanged: showStatuses()
@@ -94,6 +99,7 @@ Item {
     }
     onFilePercentsChanged: showPercents()
     onFileStatusTextChanged: showStatuses()
+    onFileOutputChanged: showStatuses()
 
     // A list arrives as the text and then its count. The movie empties the
     // count (and, on a clear, the flag) once it has acted on them, so that the
@@ -151,6 +157,13 @@ Item {
         vars["_root.currItem"] = String(Math.max(fileList.currentIndex, 0))
         player.fscommand("removefile", "")
     }
+    // The file manager shows a row's output, or all of the batch's.
+    function showInFolder(index) {
+        if (index < 0 || index >= files.count || files.get(index).output === "") return
+        vars["_root.currItem"] = String(index)
+        player.fscommand("showinfolder", "")
+    }
+    function showAllInFolder() { if (anyOutput) player.fscommand("showallinfolder", "") }
     function removeAll() { if (!converting) player.fscommand("removeall", "") }
     function start() {
         if (converting || files.count === 0) return
@@ -216,6 +229,11 @@ Item {
         enabled: !root.sheetOpen
         onActivated: root.done ? root.acknowledge() : root.start()
     }
+    Shortcut {
+        sequence: "Ctrl+Shift+O"
+        enabled: !root.sheetOpen
+        onActivated: root.showInFolder(fileList.currentIndex)
+    }
     Shortcut { sequence: "F1"; onActivated: player.fscommand("help", "") }
     Shortcut { sequence: "Ctrl+,"; enabled: !root.sheetOpen; onActivated: root.openOptions(0) }
     Shortcut {
@@ -267,17 +285,20 @@ Item {
                 text: "Add files"
                 glyph: "+"
                 primary: files.count === 0 && !root.converting
+                Accessible.description: "Choose audio files to add to the list (Ctrl+O)"
                 onClicked: root.addFiles()
             }
             ActionButton {
                 objectName: "removeButton"
                 text: "Remove"
+                Accessible.description: "Remove the selected file from the list (Delete)"
                 enabled: !root.converting && files.count > 0
                 onClicked: root.removeSelected()
             }
             ActionButton {
                 objectName: "clearButton"
                 text: "Clear"
+                Accessible.description: "Remove every file from the list"
                 enabled: !root.converting && files.count > 0
                 onClicked: root.removeAll()
             }
@@ -300,6 +321,7 @@ Item {
                 objectName: "optionsButton"
                 text: "Options"
                 glyph: "\u2699"
+                Accessible.description: "Output folder, MP3 encoding and WAV decoding (Ctrl+,)"
                 // The program's bars stay above everything while a batch
                 // runs, so no sheet opens over them.
                 enabled: !root.converting
@@ -314,6 +336,7 @@ Item {
             ActionButton {
                 objectName: "helpButton"
                 text: "Help"
+                Accessible.description: "Open the help (F1)"
                 onClicked: player.fscommand("help", "")
             }
         }
@@ -331,6 +354,8 @@ Item {
             overallPercent: root.overallPercent
             fileCount: files.count
             summary: root.outcomeSummary
+            canShowFiles: root.anyOutput
+            onShowFilesRequested: root.showAllInFolder()
             currentName: currentNumber > 0 && currentNumber <= files.count
                          ? files.get(currentNumber - 1).name : ""
             onAcknowledged: root.acknowledge()
@@ -346,6 +371,7 @@ Item {
             model: files
             busy: root.converting
             dropHover: root.dropHover
+            onShowRequested: function(index) { root.showInFolder(index) }
         }
 
         // A note over the foot of the list: a drop is no moment for a box
@@ -405,6 +431,8 @@ Item {
             glyph: root.converting ? "\u25A0" : "\u25B6"
             primary: !root.converting
             danger: root.converting
+            Accessible.description: root.converting ? "Stop the batch (Esc)"
+                                                    : "Convert every file in the list (Ctrl+Enter)"
             enabled: root.converting || files.count > 0
             onClicked: root.converting ? root.cancel() : root.start()
         }

@@ -13,6 +13,8 @@ Rectangle {
     // Files hover over the window: a drop adds them to this list.
     property bool dropHover: false
     signal addRequested()
+    // A row's "Show in folder", with the row's index.
+    signal showRequested(int index)
 
     color: Theme.surface
     radius: Theme.radius
@@ -28,6 +30,9 @@ Rectangle {
     ListView {
         id: list
         objectName: "fileList"
+        Accessible.role: Accessible.List
+        Accessible.name: "Files"
+        Accessible.description: count === 0 ? "Empty. Add files with Ctrl+O or drop them here." : ""
         anchors.fill: parent
         anchors.margins: 6
         clip: true
@@ -59,11 +64,25 @@ Rectangle {
             required property string detail
             // The file's whole percent while it is being converted, "" otherwise.
             required property string percent
+            // Its output on disk, "" where there is none.
+            required property string output
             readonly property color statusColor: status === "converted" ? Theme.success
                                                : status === "failed" || status === "missing" ? Theme.danger
                                                : status === "kept" ? Theme.warning
                                                : Theme.textMuted
             readonly property bool showsDetail: detail !== "" && ListView.isCurrentItem
+            // What the row's status column shows, in words for a screen
+            // reader.
+            readonly property string statusWords: status !== "" ? status
+                                                : target !== "" ? "to " + target : ""
+            // A screen reader reads the row as "name, type, status", with the
+            // program's sentence about it as the description.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: [name, kind === "" ? "unknown type" : kind, statusWords]
+                             .filter(function(part) { return part !== "" }).join(", ")
+            Accessible.description: detail
+            Accessible.selected: ListView.isCurrentItem
+            Accessible.selectable: true
             width: ListView.view.width - 14
             // A selected row's sentence is shown whole, over as many lines
             // as it needs.
@@ -86,6 +105,7 @@ Rectangle {
             }
             Rectangle {
                 id: badge
+                Accessible.ignored: true
                 x: 8
                 width: 44; height: 24; radius: 5
                 anchors.verticalCenter: parent.verticalCenter
@@ -100,9 +120,10 @@ Rectangle {
             }
             Column {
                 id: rowText
+                Accessible.ignored: true
                 anchors.left: badge.right
                 anchors.leftMargin: 10
-                anchors.right: statusLabel.left
+                anchors.right: showButton.visible ? showButton.left : statusLabel.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
@@ -134,6 +155,24 @@ Rectangle {
                 radius: 1.5
                 color: Theme.accent
             }
+            ActionButton {
+                id: showButton
+                objectName: "showInFolderButton" + row.index
+                text: "Show in folder"
+                implicitHeight: 26
+                leftPadding: 10
+                rightPadding: 10
+                font.pixelSize: Theme.fontSmall
+                // The list keeps the keys; Ctrl+Shift+O does the same.
+                focusPolicy: Qt.NoFocus
+                visible: row.output !== "" && (row.ListView.isCurrentItem || rowMouse.containsMouse
+                                               || hovered)
+                anchors.right: statusLabel.left
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.description: "Show " + row.output + " in the file manager (Ctrl+Shift+O)"
+                onClicked: { panel.select(row.index); panel.showRequested(row.index) }
+            }
             Text {
                 id: statusLabel
                 objectName: "fileRowStatus" + row.index
@@ -148,6 +187,7 @@ Rectangle {
                 color: row.status !== "" ? row.statusColor : Theme.accent
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
+                Accessible.ignored: true
             }
         }
     }

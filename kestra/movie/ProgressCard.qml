@@ -16,7 +16,10 @@ Rectangle {
     // card tells only this: a batch that has no summary converted nothing.
     property string summary: ""
     readonly property bool allConverted: /^[0-9]+ converted$/.test(summary)
+    // Whether the batch left files to show in the file manager.
+    property bool canShowFiles: false
     signal acknowledged()
+    signal showFilesRequested()
 
     // The report holds the keys while it shows: Tab stays on its button.
     function takeFocus() { okButton.forceActiveFocus() }
@@ -37,9 +40,40 @@ Rectangle {
         return Math.round(Math.max(0, Math.min(100, value))) + " %"
     }
 
+    // The program's bars, as a screen reader finds them: progress bars with
+    // their values at the very places of the bars the program draws over
+    // them. They draw nothing themselves.
+    component ReadableBar: ProgressBar {
+        x: 200 - card.x
+        width: 283
+        height: 11
+        from: 0
+        to: 100
+        background: Item {}
+        contentItem: Item {}
+    }
+
     Item {
         anchors.fill: parent
         visible: !card.done
+        Accessible.role: Accessible.Grouping
+        Accessible.name: "Batch progress"
+
+        ReadableBar {
+            objectName: "fileProgressBar"
+            y: 147 - card.originY
+            value: card.filePercent
+            Accessible.name: "Current file"
+            Accessible.description: card.currentName
+        }
+        ReadableBar {
+            objectName: "batchProgressBar"
+            y: 208 - card.originY
+            value: card.overallPercent
+            Accessible.name: "All files"
+            Accessible.description: card.fileCount > 0
+                                    ? "File " + card.currentNumber + " of " + card.fileCount : ""
+        }
 
         Text {
             objectName: "batchHeading"
@@ -130,12 +164,24 @@ Rectangle {
             }
             Text {
                 objectName: "doneSummary"
-                width: card.width - 200
+                width: card.width - 200 - (showFilesButton.visible ? showFilesButton.width + 8 : 0)
                 elide: Text.ElideRight
                 text: card.summary !== "" ? card.summary + "." : "No file was converted."
                 color: Theme.textMuted
                 font.pixelSize: Theme.fontNormal
             }
+        }
+        ActionButton {
+            id: showFilesButton
+            objectName: "showFilesButton"
+            text: "Show files"
+            visible: card.canShowFiles
+            anchors.right: okButton.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: card.showFilesRequested()
+            KeyNavigation.tab: okButton
+            KeyNavigation.backtab: okButton
         }
         ActionButton {
             id: okButton
@@ -147,8 +193,15 @@ Rectangle {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             onClicked: card.acknowledged()
-            Keys.onTabPressed: function(event) { event.accepted = true }
-            Keys.onBacktabPressed: function(event) { event.accepted = true }
+            // Tab goes between the card's buttons and nowhere else.
+            Keys.onTabPressed: function(event) {
+                if (showFilesButton.visible) showFilesButton.forceActiveFocus()
+                event.accepted = true
+            }
+            Keys.onBacktabPressed: function(event) {
+                if (showFilesButton.visible) showFilesButton.forceActiveFocus()
+                event.accepted = true
+            }
         }
     }
 }

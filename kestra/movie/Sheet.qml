@@ -12,6 +12,9 @@ Item {
     default property alias content: body.data
     signal closeRequested()
     visible: false
+    // A screen reader announces the sheet as a dialog by its title.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
 
     Keys.onEscapePressed: closeRequested()
 
@@ -53,6 +56,8 @@ Item {
                 x: 22
                 y: 16
                 text: sheet.title
+                // The dialog's name says it already.
+                Accessible.ignored: true
                 color: Theme.text
                 font.pixelSize: Theme.fontTitle
                 font.bold: true

@@ -11,6 +11,7 @@ AbstractButton {
     height: 30
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: clicked()
+    Accessible.onPressAction: clicked()
     contentItem: Text {
         text: control.glyph
         color: control.closing && control.hovered ? "#ffffff" : Theme.text

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tonvale {
 
@@ -32,6 +33,10 @@ class Dialogs {
   // Opens a document with the desktop's default handler; false when nothing
   // could open it.
   virtual bool openDocument(const std::string& path) = 0;
+
+  // Shows the files in the desktop's file manager, selected where it can
+  // (else their folder). Nothing for an empty list.
+  virtual void showInFolder(const std::vector<std::string>& paths) = 0;
 };
 
 }  // namespace tonvale

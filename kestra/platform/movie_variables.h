@@ -13,6 +13,9 @@ inline constexpr const char* newListUpdate = "_root.mainData.newListUpdate";
 inline constexpr const char* fileStatus = "_root.mainData.fileStatus";
 inline constexpr const char* fileStatusText = "_root.mainData.fileStatusText";
 inline constexpr const char* outcomeSummary = "_root.mainData.outcomeSummary";
+// Each listed file's output of the last batch where there is one on disk (a
+// converted or kept file), empty otherwise; in list order like the others.
+inline constexpr const char* fileOutput = "_root.mainData.fileOutput";
 inline constexpr const char* clearList = "_root.mainData.clearList";
 // What an action that added files left out, and why, told once.
 inline constexpr const char* skippedNote = "_root.mainData.skippedNote";

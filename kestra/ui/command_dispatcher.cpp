@@ -80,6 +80,10 @@ void CommandDispatcher::run(MovieCommand command, const std::string& argument) {
       return openHelp();
     case MovieCommand::about:
       return sendVersion();
+    case MovieCommand::showInFolder:
+      return targets_.files.showSelectedOutput();
+    case MovieCommand::showAllInFolder:
+      return targets_.files.showAllOutputs();
     case MovieCommand::mainOption:
     case MovieCommand::closeOptions:
       return targets_.options.readSameFolderOption();

@@ -9,7 +9,7 @@ namespace {
 using enum MovieCommand;
 using enum CommandGuard;
 
-constexpr std::array<CommandEntry, 18> commandTable{{
+constexpr std::array<CommandEntry, 20> commandTable{{
     {"mini", mini, none},
     {"drag", drag, none},
     {"quit", quit, none},
@@ -28,6 +28,8 @@ constexpr std::array<CommandEntry, 18> commandTable{{
     {"about", about, none},
     {"mainoption", mainOption, none},
     {"close_options", closeOptions, none},
+    {"showinfolder", showInFolder, none},
+    {"showallinfolder", showAllInFolder, none},
 }};
 
 // ASCII only: the movie's command names are plain ASCII, and a locale's

@@ -25,6 +25,9 @@ enum class MovieCommand {
   about,
   mainOption,
   closeOptions,
+  // Ours, beyond the original set: the file manager shows the outputs.
+  showInFolder,
+  showAllInFolder,
 };
 
 // Whether a command runs only while no batch runs, only while one does, or

@@ -1,6 +1,7 @@
 // What the desktop hears of a batch, on a private D-Bus bus with small
 // stand-ins for the notification server, the file manager, the login
-// manager and a dock: the real program converts real files meanwhile.
+// manager, the desktop portal and a dock: the real program converts real
+// files meanwhile.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -8,14 +9,18 @@
 #include <QDBusPendingCall>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "kestra/desktop/desktop_program.h"
 #include "tests/desktop/fake_desktop_services.h"
+#include "tests/desktop/movie_driver.h"
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
@@ -26,9 +31,11 @@ namespace tonvale::desktop {
 namespace {
 
 using tonvale::testing::FakeFileManager;
+using tonvale::testing::FakeInhibitPortal;
 using tonvale::testing::FakeLoginManager;
 using tonvale::testing::FakeNotificationServer;
 using tonvale::testing::LauncherListener;
+using tonvale::testing::MovieDriver;
 using tonvale::testing::ScriptedPerson;
 using tonvale::testing::TemporaryFolder;
 using tonvale::testing::UrlRecorder;
@@ -52,6 +59,7 @@ class DesktopStandIns {
     connection_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
     connection_.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     connection_.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+    connection_.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     QDBusConnection::disconnectFromBus(connection_.name());
   }
 
@@ -68,6 +76,12 @@ class DesktopStandIns {
           login);
   }
 
+  void offerPortal() {
+    portal.connection = &connection_;
+    offer(QStringLiteral("org.freedesktop.portal.Desktop"),
+          QStringLiteral("/org/freedesktop/portal/desktop"), portal);
+  }
+
   // The notification server tells that the user chose an action.
   void invokeAction(uint id, const QString& action) { actionFrom(connection_, id, action); }
   static void actionFrom(QDBusConnection& sender, uint id, const QString& action) {
@@ -81,6 +95,7 @@ class DesktopStandIns {
   FakeNotificationServer notifications;
   FakeFileManager fileManager;
   FakeLoginManager login;
+  FakeInhibitPortal portal;
   LauncherListener launcher;
 
  private:
@@ -110,6 +125,14 @@ struct Converter {
     ASSERT_TRUE(waitUntil([&] { return idle(); }, 60000));
   }
   [[nodiscard]] QWindow& window() { return program.window().window(); }
+  [[nodiscard]] MovieDriver movie() {
+    return MovieDriver(program.window().window(), *program.window().movie());
+  }
+  // Converts the list from the Convert button and waits for the report.
+  void convertFromTheWindow() {
+    ASSERT_TRUE(movie().click("convertButton"));
+    ASSERT_TRUE(waitUntil([&] { return movie().item("doneOkButton") != nullptr; }, 60000));
+  }
 
   ScriptedPerson person;
   DesktopProgram program;
@@ -372,6 +395,158 @@ TEST_F(DesktopBus, ACancelReleasesTheLockAndClearsTheDockAndTheTitle) {
   EXPECT_EQ(converter.window().title(), "Tonvale Converter");
   EXPECT_FALSE(std::filesystem::exists(folder.file("next.mp3")));
 }
+
+// --- "Show in folder" --------------------------------------------------------
+
+// A file URI as a file manager expects it: every byte outside the unreserved
+// ones percent-encoded, the name's UTF-8 included.
+QString encodedUri(const std::string& folder, const char* name) {
+  return QStringLiteral("file://") +
+         QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder), "/")) +
+         QStringLiteral("/") + QString::fromLatin1(name);
+}
+
+TEST_F(DesktopBus, ShowInFolderSelectsARowsOutputOrTheBatchsInTheFileManager) {
+  DesktopStandIns desktop;
+  desktop.offerFileManager();
+  const std::string folderPath = folder.path().string();
+  Converter converter(
+      folder, {tone("Caf\xc3\xa9 del Mar.wav"), garbage("broken.wav"), tone("100% pure.wav")});
+  converter.convertFromTheWindow();
+  const QString cafe = encodedUri(folderPath, "Caf%C3%A9%20del%20Mar.mp3");
+  const QString pure = encodedUri(folderPath, "100%25%20pure.mp3");
+
+  // The row's own button, once the row is selected.
+  ASSERT_TRUE(converter.movie().click("fileRow0", 0.2));
+  ASSERT_TRUE(converter.movie().click("showInFolderButton0"));
+  ASSERT_TRUE(waitUntil([&] { return desktop.fileManager.shown.size() == 1; }));
+  EXPECT_EQ(desktop.fileManager.shown[0], QStringList{cafe});
+
+  // A failed row offers nothing to show, not even to the key.
+  ASSERT_TRUE(converter.movie().click("fileRow1", 0.2));
+  EXPECT_EQ(converter.movie().item("showInFolderButton1"), nullptr);
+  QTest::keyClick(&converter.window(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+
+  // The key on the selected row.
+  ASSERT_TRUE(converter.movie().click("fileRow2", 0.2));
+  QTest::keyClick(&converter.window(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(waitUntil([&] { return desktop.fileManager.shown.size() == 2; }));
+  EXPECT_EQ(desktop.fileManager.shown[1], QStringList{pure}) << "nothing for the failed row";
+
+  // The report's "Show files": the batch's outputs together.
+  ASSERT_TRUE(converter.movie().click("showFilesButton"));
+  ASSERT_TRUE(waitUntil([&] { return desktop.fileManager.shown.size() == 3; }));
+  EXPECT_EQ(desktop.fileManager.shown[2], (QStringList{cafe, pure}));
+  EXPECT_TRUE(converter.person.messages.size() == 1) << "the failure's message only";
+}
+
+TEST_F(DesktopBus, ShowInFolderOpensTheFolderWhereNoFileManagerOffersToSelect) {
+  DesktopStandIns desktop;  // no file manager on the bus
+  UrlRecorder opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+  Converter converter(folder, {tone("one.wav")});
+  converter.convertFromTheWindow();
+  const bool clicked = converter.movie().click("showFilesButton");
+  const bool wasOpened = clicked && waitUntil([&] { return !opened.opened.empty(); });
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_TRUE(wasOpened);
+  EXPECT_EQ(opened.opened.size(), 1u);
+  EXPECT_EQ(opened.opened.front(), QUrl::fromLocalFile(QString::fromStdString(folder.path())));
+  EXPECT_TRUE(converter.person.messages.empty());
+}
+
+// --- the desktop portal where no login manager answers ---------------------------
+
+struct LockCase {
+  const char* label;
+  bool loginManager;
+  std::size_t loginRequests;
+  std::size_t portalRequests;
+};
+void PrintTo(const LockCase& lockCase, std::ostream* out) {
+  *out << lockCase.label;
+}
+
+class SleepLockSource : public DesktopBus, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(SleepLockSource, TheLockIsHeldWhileTheBatchRunsAndReleasedAtItsEnd) {
+  DesktopStandIns desktop;
+  if (GetParam().loginManager) desktop.offerLoginManager();
+  desktop.offerPortal();
+  Converter converter(folder, {tone("long.wav", 6)});
+  bool heldMidBatch = false;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    if (converter.idle()) return;
+    heldMidBatch = heldMidBatch || converter.program.batchFeedback().sleepInhibitor().held();
+  });
+  sampler.start(0);
+  converter.convertAll();
+  sampler.stop();
+
+  EXPECT_TRUE(heldMidBatch);
+  EXPECT_FALSE(converter.program.batchFeedback().sleepInhibitor().held());
+  ASSERT_EQ(desktop.login.requests.size(), GetParam().loginRequests);
+  ASSERT_EQ(desktop.portal.requests.size(), GetParam().portalRequests);
+  if (GetParam().loginRequests == 1) {
+    EXPECT_TRUE(desktop.login.released(desktop.login.requests.front()));
+  }
+  if (GetParam().portalRequests == 1) {
+    const auto& request = desktop.portal.requests.front();
+    EXPECT_EQ(request.flags, 4u | 8u) << "suspend and idle";
+    EXPECT_EQ(request.window, "");
+    EXPECT_FALSE(request.options.value("reason").toString().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return request.object->closed; }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, SleepLockSource,
+                         ::testing::Values(LockCase{"LoginManagerFirst", true, 1, 0},
+                                           LockCase{"PortalWithoutLoginManager", false, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- the lock goes with the process ------------------------------------------------
+
+struct ProcessEnd {
+  const char* label;
+  int signal;
+};
+void PrintTo(const ProcessEnd& end, std::ostream* out) {
+  *out << end.label;
+}
+
+class SleepLockAndTheProcess : public DesktopBus,
+                               public ::testing::WithParamInterface<ProcessEnd> {};
+
+// The converter runs as a process of its own; the login manager's stand-in
+// stays here and sees the lock go once that process has ended.
+TEST_P(SleepLockAndTheProcess, TheLockIsReleasedWhenTheProcessIsEndedMidBatch) {
+  DesktopStandIns desktop;
+  desktop.offerLoginManager();
+  QProcess child;
+  child.start(QStringLiteral(TONVALE_BATCH_CHILD), {QString::fromStdString(folder.path().string()),
+                                                    QString::fromStdString(tone("long.wav", 60))});
+  QByteArray told;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        told += child.readAllStandardError();
+        return told.contains("held\n") || child.state() == QProcess::NotRunning;
+      },
+      60000));
+  ASSERT_TRUE(told.contains("held\n")) << told.toStdString();
+  ASSERT_EQ(desktop.login.requests.size(), 1u);
+  const auto& request = desktop.login.requests.front();
+  ASSERT_FALSE(desktop.login.released(request)) << "held while the batch runs";
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), GetParam().signal), 0);
+  ASSERT_TRUE(waitUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_TRUE(waitUntil([&] { return desktop.login.released(request); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SleepLockAndTheProcess,
+                         ::testing::Values(ProcessEnd{"Terminated", SIGTERM},
+                                           ProcessEnd{"Killed", SIGKILL}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace tonvale::desktop

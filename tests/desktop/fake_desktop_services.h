@@ -6,11 +6,13 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 // The desktop's services as small stand-ins on the test's private bus, each
@@ -89,6 +91,46 @@ class FakeLoginManager : public QObject {
     QDBusUnixFileDescriptor lock(ends[1]);
     ::close(ends[1]);
     return lock;
+  }
+};
+
+// The desktop portal's Inhibit: each request is an object of its own on the
+// bus, which the caller closes to let go of the lock.
+class FakePortalRequest : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+
+ public:
+  bool closed = false;
+
+ public slots:
+  void Close() { closed = true; }
+};
+
+class FakeInhibitPortal : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
+
+ public:
+  struct Request {
+    QString window;
+    uint flags = 0;
+    QVariantMap options;
+    QString handle;
+    std::unique_ptr<FakePortalRequest> object;
+  };
+  // Where the requests' objects are offered; set before the portal is.
+  QDBusConnection* connection = nullptr;
+  std::vector<Request> requests;
+
+ public slots:
+  QDBusObjectPath Inhibit(const QString& window, uint flags, const QVariantMap& options) {
+    const QString handle =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/test/t%1").arg(requests.size());
+    auto object = std::make_unique<FakePortalRequest>();
+    connection->registerObject(handle, object.get(), QDBusConnection::ExportAllSlots);
+    requests.push_back({window, flags, options, handle, std::move(object)});
+    return QDBusObjectPath(handle);
   }
 };
 

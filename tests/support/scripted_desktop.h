@@ -37,6 +37,7 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   std::vector<std::pair<std::string, std::string>> folderCalls;  // title, initial folder
   std::vector<std::string> openedDocuments;
   bool openDocumentSucceeds = false;
+  std::vector<std::vector<std::string>> shownInFolder;
   std::vector<std::pair<std::string, std::string>> skins;  // path, part
   std::vector<std::string> splashes;
   int yields = 0;
@@ -100,6 +101,10 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   bool openDocument(const std::string& path) override {
     openedDocuments.push_back(path);
     return openDocumentSucceeds;
+  }
+
+  void showInFolder(const std::vector<std::string>& paths) override {
+    shownInFolder.push_back(paths);
   }
 
   void applySkin(const std::string& path, const std::string& part) override {

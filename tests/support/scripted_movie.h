@@ -59,7 +59,7 @@ class ScriptedMovie : public Player {
     for (const auto& set : some)
       if (set.first != "_root.mainData.fileStatus" &&
           set.first != "_root.mainData.fileStatusText" &&
-          set.first != "_root.mainData.outcomeSummary")
+          set.first != "_root.mainData.fileOutput" && set.first != "_root.mainData.outcomeSummary")
         kept.push_back(set);
     return kept;
   }
