@@ -2,7 +2,12 @@
 # Runs the whole test suite of one build folder with an isolated environment:
 # no test writes into the home folder or talks to a real display.
 set -euo pipefail
-build_dir=${1:?usage: run-tests.sh BUILD_DIR}
+build_dir=${1:?usage: run-tests.sh BUILD_DIR [LABEL...]}
+shift
+# The package's test (label "package") builds the whole package; .ci/run runs
+# it in the Release build. Further labels named here are left out as well.
+exclude=package
+for label in "$@"; do exclude="$exclude|$label"; done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -19,6 +24,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset DISPLAY WAYLAND_DISPLAY
 
-# The package's test (label "package") builds the whole package; .ci/run runs
-# it in the Release build.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600 -LE package
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600 -LE "$exclude"
