@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/run_time_error.h"
 
@@ -28,6 +30,7 @@ class FileWorker::Seat final : public Dialogs, public Session, public ProgressRe
     return {};
   }
   bool openDocument(const std::string& /*path*/) override { return false; }
+  void showInFolder(const std::vector<std::string>& /*paths*/) override {}
 
   void yield() override { batch_.isIdle = worker_.cancelled_.load(); }
   bool anotherCopyRunning() override { return false; }
