@@ -24,6 +24,7 @@
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/hostile_inputs.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/temporary_folder.h"
 
 namespace tonvale::desktop {
@@ -70,6 +71,9 @@ double overallOf(std::string text) {
 }
 
 TEST(Converter, AddStartCancelAndConvertToTheEndThroughTheMovie) {
+  // It follows each step of one file at a time; files side by side have
+  // tests of their own.
+  const tonvale::testing::ParallelismScope oneWorker{{1, 384, {}}};
   TemporaryFolder folder;
   const std::string first = folder.file("first tone.wav");
   const std::string second = folder.file("second tone.wav");

@@ -24,6 +24,7 @@
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temporary_folder.h"
 
@@ -303,6 +304,9 @@ TEST_F(DesktopBus, AnActionSignalFromAnyoneButTheNotificationServerIsIgnored) {
 // --- the dock entry and the title -------------------------------------------
 
 TEST_F(DesktopBus, TheDockAndTheTitleFollowTheBatchAndAreClearedAtItsEnd) {
+  // It follows each step of one file at a time; files side by side have
+  // tests of their own.
+  const tonvale::testing::ParallelismScope oneWorker{{1, 384, {}}};
   DesktopStandIns desktop;
   Converter converter(folder, {tone("a.wav", 2), tone("b.wav", 2)});
   converter.convertAll();
@@ -370,6 +374,9 @@ TEST_F(DesktopBus, SleepIsInhibitedWhileTheBatchRunsAndReleasedAtItsEnd) {
 }
 
 TEST_F(DesktopBus, ACancelReleasesTheLockAndClearsTheDockAndTheTitle) {
+  // It follows each step of one file at a time; files side by side have
+  // tests of their own.
+  const tonvale::testing::ParallelismScope oneWorker{{1, 384, {}}};
   DesktopStandIns desktop;
   desktop.offerLoginManager();
   Converter converter(folder, {tone("long.wav", 30), tone("next.wav")});
