@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the static Windows libraries the Windows build links (LAME, mpg123,
-# libsndfile with FLAC, Ogg, Vorbis and Opus, libsoxr, GoogleTest) from
-# Debian's source packages, with Debian's patches applied, using the x86-64
-# mingw-w64 compilers with POSIX threads.
+# libsndfile with FLAC, Ogg, Vorbis and Opus, libsoxr, libebur128, the
+# header-only CLI11, GoogleTest) from Debian's source packages, with Debian's
+# patches applied, using the x86-64 mingw-w64 compilers with POSIX threads.
 #
 # They go into a cache outside the tree, one folder per key:
 #   ${TONVALE_WINDOWS_DEPS:-$XDG_CACHE_HOME/tonvale/windows-deps}/<key>/
@@ -30,7 +30,14 @@ fi
 
 # Every library the Windows build links, in build order (a library's
 # dependencies before it).
-sources=(libogg libvorbis flac opus libsndfile lame mpg123 libsoxr googletest)
+sources=(libogg libvorbis flac opus libsndfile lame mpg123 libsoxr libebur128 cli11 googletest)
+
+# Packages whose Debian part the archive may lack: the mirror answers 404 for
+# libebur128_1.2.6-1.debian.tar.xz. Its Debian part holds packaging only
+# (rules, control, symbols) and no patch to the library's sources, so the
+# upstream tarball alone builds the same library; it is checked against the
+# .dsc's SHA-256 before it is unpacked.
+orig_only=(libebur128)
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -192,15 +199,39 @@ usable_dsc() {
   echo "$stripped"
 }
 
+# The upstream tarball of a package whose Debian part did not download,
+# unpacked after its SHA-256 matched the one the .dsc names.
+unpack_orig() {
+  local package=$1 dsc=$2 target=$3 orig expected actual
+  orig=$(awk '/^Checksums-Sha256:/ { sums = 1; next } sums && /^ / { print $3; next } { sums = 0 }' \
+    "$dsc" | grep '\.orig\.tar\.')
+  expected=$(awk -v name="$orig" '/^Checksums-Sha256:/ { sums = 1; next }
+    sums && /^ / && $3 == name { print $1; exit } /^[^ ]/ { sums = 0 }' "$dsc")
+  actual=$(sha256sum "$downloads/$orig" | cut -d' ' -f1)
+  if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+    say "$orig: SHA-256 $actual, the .dsc says ${expected:-nothing}"
+    exit 1
+  fi
+  mkdir -p "$target"
+  tar -xf "$downloads/$orig" -C "$target" --strip-components=1
+}
+
 unpacked=$scratch/src
 mkdir -p "$unpacked"
 declare -A source_dir
 for package in "${sources[@]}"; do
   dsc=$downloads/$(grep "^${package}_" "$scratch/versions")
   [ -e "$dsc" ] || { say "$package did not download"; cat "$scratch/download.log" >&2; exit 1; }
-  dsc=$(usable_dsc "$dsc")
-  dpkg-source -x "$dsc" "$unpacked/$package" >"$scratch/unpack-$package.log" 2>&1 ||
-    { cat "$scratch/unpack-$package.log" >&2; exit 1; }
+  debian_part=$(awk '/^Files:/ { files = 1; next } files && /^ / { print $3; next } { files = 0 }' \
+    "$dsc" | grep '\.debian\.tar\.' || true)
+  if [[ " ${orig_only[*]} " == *" $package "* && -n $debian_part && ! -e $downloads/$debian_part ]]; then
+    say "$package: $debian_part is missing from the archive; building the checked upstream tarball"
+    unpack_orig "$package" "$dsc" "$unpacked/$package"
+  else
+    dsc=$(usable_dsc "$dsc")
+    dpkg-source -x "$dsc" "$unpacked/$package" >"$scratch/unpack-$package.log" 2>&1 ||
+      { cat "$scratch/unpack-$package.log" >&2; exit 1; }
+  fi
   source_dir[$package]=$unpacked/$package
 done
 
@@ -243,14 +274,19 @@ autotools libvorbis --disable-docs --disable-examples --disable-oggtest
 # link as well; the other libraries are built without them too.
 with_cmake flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF -DBUILD_CXXLIBS=OFF \
   -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_FORTIFY_SOURCE=OFF -DWITH_STACK_PROTECTOR=OFF
-autotools opus --disable-doc --disable-extra-programs
+# opus's configure asks for _FORTIFY_SOURCE, whose checked calls mingw-w64
+# takes from libssp; without them here too, as for FLAC.
+CPPFLAGS="$CPPFLAGS -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=0" \
+  autotools opus --disable-doc --disable-extra-programs --disable-stack-protector
 # Our own readers decode MPEG audio; libsndfile's MPEG support stays out, and
 # so do its programs, the sqlite regression tests and the sound-system probes.
+# FLAC__NO_DLL: FLAC is static here; without it libsndfile would call FLAC
+# through DLL import names that no library provides.
 with_cmake libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_REGTEST=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
   -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON -DCMAKE_DISABLE_FIND_PACKAGE_ALSA=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_Sndio=ON -DCMAKE_DISABLE_FIND_PACKAGE_Speex=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
 autotools lame --disable-frontend --disable-decoder --disable-gtktest
 autotools mpg123 --with-audio=dummy --enable-modules=no --enable-network=no --with-cpu=x86-64
 with_cmake libsoxr -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DWITH_OPENMP=OFF -DWITH_LSR_BINDINGS=OFF
@@ -268,6 +304,11 @@ Version: $soxr_version
 Libs: -L\${libdir} -lsoxr
 Cflags: -I\${includedir}
 EOF
+# libebur128 finds no sys/queue.h here and uses its own copy.
+with_cmake libebur128 -DENABLE_TESTS=OFF
+# Headers and CMake package files only; the tests and examples stay out.
+with_cmake cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF \
+  -DCLI11_PRECOMPILED=OFF
 with_cmake googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 
 cp "$scratch/versions" "$prefix/source-packages.txt"
