@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "audiofile/disk_full.h"
 #include "common/run_time_error.h"
 
 namespace tonvale::audio {
 
 void throwSystemError(int err, const std::string& path, const std::string& action) {
   const std::string reason = std::strerror(err);
+  if (meansDiskFull(err)) {
+    throwAudioError(error_number::diskFull,
+                    "Cannot " + action + " \"" + path + "\": the disk is full (" + reason + ").");
+  }
   switch (err) {
     case ENOENT:
       throwAudioError(error_number::fileNotFound,
@@ -22,10 +27,6 @@ void throwSystemError(int err, const std::string& path, const std::string& actio
       throwAudioError(
           error_number::permissionDenied,
           "Cannot " + action + " \"" + path + "\": permission denied (" + reason + ").");
-    case ENOSPC:
-    case EDQUOT:
-      throwAudioError(error_number::diskFull,
-                      "Cannot " + action + " \"" + path + "\": the disk is full (" + reason + ").");
     default:
       throwAudioError(error_number::pathFileAccess,
                       "Cannot " + action + " \"" + path + "\": " + reason + ".");

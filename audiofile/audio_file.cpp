@@ -24,6 +24,7 @@
 #include "audiofile/wav_writer.h"
 #include "audiofile/writer_thread.h"
 #include "common/run_time_error.h"
+#include "common/utf8_path.h"
 
 namespace tonvale::audio {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 enum class OutputFormat { wav, mp3 };
 
 OutputFormat outputFormatFor(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  std::string extension = utf8FromPath(pathFromUtf8(path).extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == ".wav") return OutputFormat::wav;

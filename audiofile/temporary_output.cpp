@@ -10,6 +10,7 @@
 #include "audiofile/early_write_back.h"
 #include "common/abandoned_temporaries.h"
 #include "common/run_time_error.h"
+#include "common/utf8_path.h"
 
 namespace tonvale::audio {
 namespace {
@@ -33,17 +34,17 @@ bool isTemporaryOutputName(std::string_view name) {
 
 bool isFolder(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+  return std::filesystem::is_directory(std::filesystem::symlink_status(pathFromUtf8(path), error));
 }
 
 AtomicFile createBeside(const std::string& destination) {
-  const std::filesystem::path target(destination);
+  const std::filesystem::path target = pathFromUtf8(destination);
   // What a writer killed in this folder left: ".<name>.tonvale-XXXXXX<ext>".
-  removeAbandonedTemporaries(target.parent_path().string(), isTemporaryOutputName);
-  const std::string extension = target.extension().string();
+  removeAbandonedTemporaries(utf8FromPath(target.parent_path()), isTemporaryOutputName);
+  const std::string extension = utf8FromPath(target.extension());
   // An output file gets the usual permissions the user's umask allows.
   try {
-    return AtomicFile(destination, {"." + target.stem().string() + ".tonvale-", extension},
+    return AtomicFile(destination, {"." + utf8FromPath(target.stem()) + ".tonvale-", extension},
                       permissionsForNewFile());
   } catch (const AtomicWriteError& error) {
     const int err = error.code().value();

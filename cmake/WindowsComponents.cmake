@@ -22,13 +22,27 @@ function(tonvale_add_wine_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TONVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# The codec libraries are static: pkg-config names what each needs besides
+# itself (libsndfile: FLAC, Ogg, Vorbis, Opus; libmpg123: shlwapi), for every
+# pkg_check_modules of the build.
+set(PKG_CONFIG_ARGN --static)
+
+# 64-bit file offsets for the C library's streams (fseeko, ftello) and
+# libmpg123's large-file names, as on Linux: sources past 2 GiB.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
+# The libraries below the converter's core.
 add_subdirectory(common)
 add_subdirectory(registry)
 add_subdirectory(filetypes)
+add_subdirectory(audiofile)
+add_subdirectory(kestra/platform)
 add_subdirectory(install)
 if(BUILD_TESTING)
+  add_subdirectory(tests/support)
   add_subdirectory(tests/common)
   add_subdirectory(tests/registry)
+  add_subdirectory(tests/audiofile)
   add_subdirectory(tests/install)
 endif()
 # The setup program, tonvale-setup-<version>.exe, and its test.

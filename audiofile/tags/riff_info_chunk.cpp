@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "common/utf8_path.h"
+
 namespace tonvale::audio {
 namespace {
 
@@ -41,7 +43,7 @@ std::optional<std::string> findInList(const std::vector<char>& body, std::string
 }  // namespace
 
 std::optional<std::string> riffInfoText(const std::string& path, std::string_view id) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(pathFromUtf8(path), std::ios::binary);
   std::array<char, 12> riff{};
   if (!file.read(riff.data(), riff.size())) return std::nullopt;
   if (std::string_view(riff.data(), 4) != "RIFF" || std::string_view(riff.data() + 8, 4) != "WAVE")

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -79,13 +78,6 @@ void removeAbandonedTemporaries(const std::string& folder,
   while (const dirent* entry = ::readdir(listing.get())) {
     if (isTemporaryName(entry->d_name)) removeIfAbandoned(folderFd, entry->d_name);
   }
-}
-
-bool isUniqueNamePart(std::string_view text, std::size_t count) {
-  const auto isLetterOrDigit = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  };
-  return text.size() == count && std::all_of(text.begin(), text.end(), isLetterOrDigit);
 }
 
 }  // namespace tonvale

@@ -1,12 +1,17 @@
 #include "kestra/platform/file_system.h"
 
-#include <sys/stat.h>
-
 namespace tonvale::file_system {
 namespace {
 
+std::size_t lastSeparator(std::string_view path) {
+  for (std::size_t at = path.size(); at > 0; --at) {
+    if (isSeparator(path[at - 1])) return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string_view lastComponent(std::string_view path) {
-  const auto slash = path.find_last_of(separator);
+  const auto slash = lastSeparator(path);
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
@@ -19,28 +24,22 @@ std::string extensionName(std::string_view path) {
 }
 
 std::string parentFolder(std::string_view path) {
-  const auto slash = path.find_last_of(separator);
+  const auto slash = lastSeparator(path);
   if (slash == std::string_view::npos) return {};
-  if (slash == 0) return std::string(1, separator);
+  if (const std::size_t root = rootLength(path); slash < root) {
+    return std::string(path.substr(0, root));
+  }
   return std::string(path.substr(0, slash));
+}
+
+std::string fileName(std::string_view path) {
+  return std::string(lastComponent(path));
 }
 
 std::string baseName(std::string_view path) {
   const std::string_view name = lastComponent(path);
   const auto dot = name.find_last_of('.');
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-bool fileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::optional<FileIdentity> fileIdentity(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uintmax_t>(info.st_dev),
-                      static_cast<std::uintmax_t>(info.st_ino)};
 }
 
 }  // namespace tonvale::file_system

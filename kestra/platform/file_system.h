@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,17 +9,30 @@
 
 namespace tonvale::file_system {
 
-// Path helpers on path texts kept exactly as they came. On POSIX the
-// separator is "/" and the root is "/".
-inline constexpr char separator = '/';
+// Path helpers on path texts kept exactly as they came, UTF-8. On POSIX the
+// separator is "/" and the root is "/"; on Windows both "\" and "/"
+// separate, "\" is the one the program adds, and a root is "\" or a
+// drive's "C:\". Each platform has its own source file for these and for
+// the calls that look at files.
+extern const char separator;
+
+// Whether `c` separates the components of a path on this platform.
+[[nodiscard]] bool isSeparator(char c);
+
+// How many characters at the start of `path` name its root ("/", "C:\"),
+// 0 for a relative path.
+[[nodiscard]] std::size_t rootLength(std::string_view path);
 
 // The characters after the last "." of the last path component, without the
 // dot; empty when the component has none.
 [[nodiscard]] std::string extensionName(std::string_view path);
 
 // The path without its last component and without the separator before it;
-// a file in the root keeps the root ("/x.wav" gives "/").
+// a file in the root keeps the root ("/x.wav" gives "/", "C:\x.wav" "C:\").
 [[nodiscard]] std::string parentFolder(std::string_view path);
+
+// The last component: the file's name with its extension.
+[[nodiscard]] std::string fileName(std::string_view path);
 
 // The last component without its extension (the text from its last "." on).
 [[nodiscard]] std::string baseName(std::string_view path);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "audiofile/audio_file.h"
+#include "common/utf8_path.h"
 
 namespace tonvale::testing {
 
@@ -75,11 +76,11 @@ void writeToneWav(const std::string& path, int rate, int channels, std::int64_t 
 }
 
 void writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+  std::ofstream(pathFromUtf8(path), std::ios::binary) << text;
 }
 
 std::string readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

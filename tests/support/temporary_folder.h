@@ -2,18 +2,33 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+
+#include "common/utf8_path.h"
 
 namespace tonvale::testing {
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
+// A fresh folder under the system's temporary folder, open to its owner
+// only, removed with its contents when the object goes.
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonvale-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::mt19937_64 generator(seed());
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path candidate =
+          base / ("tonvale-test-" + std::to_string(generator() % 1000000000));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) {
+        fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+        path_ = candidate;
+        return;
+      }
+    }
+    std::abort();
   }
   ~TemporaryFolder() {
     std::error_code ignored;
@@ -25,7 +40,11 @@ class TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The path of `name` (UTF-8, "/" between its parts) in the folder, as
+  // UTF-8 with the platform's own separators, as the program writes them.
+  [[nodiscard]] std::string file(const std::string& name) const {
+    return utf8FromPath((path_ / pathFromUtf8(name)).make_preferred());
+  }
 
  private:
   std::filesystem::path path_;
