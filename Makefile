@@ -61,8 +61,12 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# The Windows tests under Wine, in a Wine prefix of their own.
-windows-test: windows
+# The Windows tests under Wine, in a Wine prefix of their own. kestra-cli.exe's
+# outputs are compared with those of the Linux kestra-cli (the normal build),
+# so that program and the sample maker are built first.
+windows-test: windows setup
+	cmake --preset normal
+	cmake --build --preset normal -j $(JOBS) --target kestra-cli kestra-sample-tone
 	bash scripts/windows-test.sh $(WINDOWS_BUILD)
 
 # The Debian package, from the Release build with Debian's flags:

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/mp3_choices.h"
+#include "common/utf8_path.h"
 #include "kestra/settings/program_identity.h"
 
 namespace tonvale::cli {
@@ -49,7 +50,7 @@ std::int16_t checkedIndex(const std::vector<TableEntry>& table, int value, const
 }
 
 std::string absolutePath(const std::string& path) {
-  return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
+  return utf8FromPath(std::filesystem::absolute(pathFromUtf8(path)).lexically_normal());
 }
 
 void finish(CliOptions& options, const RawOptions& raw) {
@@ -88,7 +89,7 @@ void finish(CliOptions& options, const RawOptions& raw) {
 
   if (options.outputFolder) {
     std::error_code error;
-    if (!std::filesystem::is_directory(*options.outputFolder, error)) {
+    if (!std::filesystem::is_directory(pathFromUtf8(*options.outputFolder), error)) {
       throw UsageError{"the output folder " + *options.outputFolder + " does not exist"};
     }
     options.outputFolder = absolutePath(*options.outputFolder);

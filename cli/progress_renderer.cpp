@@ -5,16 +5,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "kestra/platform/file_system.h"
+
 namespace tonvale::cli {
 namespace {
 
 constexpr std::size_t barWidth = 24;
 constexpr std::size_t minimumNameWidth = 12;
-
-std::string fileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string clockText(long long seconds) {
   char text[32];
@@ -73,10 +70,15 @@ void ProgressRenderer::drawBar(const BatchProgress& progress, const std::string&
                 progress.position, progress.fileCount, progress.batch * 100.0,
                 etaText(progress).c_str());
   line += numbers;
-  std::string name = fileName(path);
+  std::string name = file_system::fileName(path);
   const std::size_t room =
       columns_ > line.size() + minimumNameWidth ? columns_ - line.size() - 1 : minimumNameWidth;
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  if (name.size() > room) {
+    // Cut at a character's start: a UTF-8 character cut in two is no text.
+    std::size_t from = name.size() - (room - 3);
+    while (from < name.size() && (static_cast<unsigned char>(name[from]) & 0xC0) == 0x80) ++from;
+    name = "..." + name.substr(from);
+  }
   line += name;
   if (line == drawn_) return;
   out_ << "\r\x1b[K" << line << std::flush;

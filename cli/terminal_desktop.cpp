@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "cli/interrupt_signal.h"
+#include "cli/program_folder.h"
 #include "cli/terminal_streams.h"
 
 namespace tonvale::cli {
@@ -106,10 +105,7 @@ bool TerminalDesktop::anotherCopyRunning() {
 }
 
 std::string TerminalDesktop::programFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return ".";
-  return program.parent_path().string();
+  return runningProgramFolder();
 }
 
 void TerminalDesktop::endProcess() {

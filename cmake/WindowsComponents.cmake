@@ -31,18 +31,28 @@ set(PKG_CONFIG_ARGN --static)
 # libmpg123's large-file names, as on Linux: sources past 2 GiB.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
-# The libraries below the converter's core.
+# Everything below the Qt host: the libraries, the converter's core and the
+# terminal front end, kestra-cli.exe.
 add_subdirectory(common)
 add_subdirectory(registry)
 add_subdirectory(filetypes)
 add_subdirectory(audiofile)
 add_subdirectory(kestra/platform)
+add_subdirectory(kestra/settings)
+add_subdirectory(kestra/intake)
+add_subdirectory(kestra/filelist)
+add_subdirectory(kestra/conversion)
+add_subdirectory(kestra/ui)
+add_subdirectory(kestra/startup)
+add_subdirectory(cli)
 add_subdirectory(install)
 if(BUILD_TESTING)
   add_subdirectory(tests/support)
   add_subdirectory(tests/common)
   add_subdirectory(tests/registry)
   add_subdirectory(tests/audiofile)
+  add_subdirectory(tests/conversion)
+  add_subdirectory(tests/cli)
   add_subdirectory(tests/install)
 endif()
 # The setup program, tonvale-setup-<version>.exe, and its test.

@@ -11,6 +11,7 @@
 #include "audiofile/mp3_encoder_threads.h"
 #include "audiofile/worker_budget.h"
 #include "common/run_time_error.h"
+#include "common/utf8_path.h"
 #include "filetypes/convertible_types.h"
 #include "kestra/conversion/audio_lengths.h"
 #include "kestra/conversion/failure_message.h"
@@ -353,7 +354,8 @@ bool BatchDriver::mayMeetEarlierOutput(const std::string& output) const {
   // (a link, say) that becomes that output, or a folder that does not tell
   // letter case apart.
   std::error_code ignored;
-  if (std::filesystem::exists(std::filesystem::symlink_status(output, ignored))) return true;
+  if (std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(output), ignored)))
+    return true;
   const auto folded = [](std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -19,7 +19,7 @@ std::string outputPathFor(const std::string& sourcePath, std::string_view extens
     // An empty output folder is kept as it is and so names the root.
     path = settings.mainDecodePath;
   }
-  if (!path.ends_with(file_system::separator)) path += file_system::separator;
+  if (path.empty() || !file_system::isSeparator(path.back())) path += file_system::separator;
   path += file_system::baseName(sourcePath);
   path += extension;
   return path;

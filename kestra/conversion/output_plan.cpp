@@ -2,13 +2,15 @@
 
 #include <filesystem>
 
+#include "common/utf8_path.h"
+
 namespace tonvale {
 namespace {
 
 // Two texts that name one path without asking the file system: doubled
 // separators and "." parts do not count.
 std::string nameKey(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+  return utf8FromPath(pathFromUtf8(path).lexically_normal());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::vector<std::string> filenamesFromDialogResult(std::string_view text) {
   if (parts.size() == 1) return {std::string(parts.front())};
 
   const std::string_view folder = parts.front();
-  const bool endsInSeparator = !folder.empty() && folder.back() == file_system::separator;
+  const bool endsInSeparator = !folder.empty() && file_system::isSeparator(folder.back());
   std::vector<std::string> paths;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;  // the platform may end the text with an extra NUL

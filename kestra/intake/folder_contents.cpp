@@ -4,7 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "common/utf8_path.h"
 #include "filetypes/convertible_types.h"
 #include "kestra/platform/file_system.h"
 
@@ -21,8 +23,8 @@ std::string lowerCase(std::string text) {
 
 // Letter case aside first, then exactly, so that the order is total.
 bool nameOrder(const fs::path& a, const fs::path& b) {
-  const std::string left = a.filename().string();
-  const std::string right = b.filename().string();
+  const std::string left = utf8FromPath(a.filename());
+  const std::string right = utf8FromPath(b.filename());
   const std::string lowerLeft = lowerCase(left);
   const std::string lowerRight = lowerCase(right);
   return lowerLeft != lowerRight ? lowerLeft < lowerRight : left < right;
@@ -42,8 +44,8 @@ void collect(const fs::path& folder, FolderContents& contents) {
     if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
       collect(entry.path(), contents);
     } else if (entry.is_regular_file(ignored)) {
-      if (hasConvertibleExtension(entry.path().string())) {
-        contents.files.push_back(entry.path().string());
+      if (std::string path = utf8FromPath(entry.path()); hasConvertibleExtension(path)) {
+        contents.files.push_back(std::move(path));
       } else {
         ++contents.otherFiles;
       }
@@ -59,7 +61,7 @@ bool hasConvertibleExtension(const std::string& path) {
 
 FolderContents convertibleFilesIn(const std::string& folder) {
   FolderContents contents;
-  collect(fs::path(folder), contents);
+  collect(pathFromUtf8(folder), contents);
   return contents;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/utf8_path.h"
 #include "kestra/intake/folder_contents.h"
 #include "kestra/platform/file_system.h"
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 bool isFolder(const std::string& path) {
   std::error_code ignored;
-  return fs::is_directory(path, ignored);
+  return fs::is_directory(pathFromUtf8(path), ignored);
 }
 
 std::string filesSkipped(std::size_t count) {
@@ -54,7 +55,7 @@ Intake takeIn(const std::vector<std::string>& paths, WayIn way, const std::strin
   OnceEach listed(intake.paths);
   for (const std::string& given : paths) {
     if (given.empty()) continue;
-    if (fs::path(given).is_relative() && baseFolder.empty()) {
+    if (pathFromUtf8(given).is_relative() && baseFolder.empty()) {
       ++intake.withoutFolder;
       continue;
     }
@@ -73,18 +74,19 @@ Intake takeIn(const std::vector<std::string>& paths, WayIn way, const std::strin
 }
 
 std::string listPath(const std::string& path, const std::string& baseFolder) {
-  fs::path absolute(path);
-  if (absolute.is_relative()) absolute = fs::path(baseFolder) / absolute;
-  std::string normal = absolute.lexically_normal().string();
+  fs::path absolute = pathFromUtf8(path);
+  if (absolute.is_relative()) absolute = pathFromUtf8(baseFolder) / absolute;
+  std::string normal = utf8FromPath(absolute.lexically_normal());
   // "/music/" names the folder "/music"; only the root keeps its separator.
-  while (normal.size() > 1 && normal.back() == file_system::separator) normal.pop_back();
+  while (normal.size() > file_system::rootLength(normal) && file_system::isSeparator(normal.back()))
+    normal.pop_back();
   return normal;
 }
 
 std::string currentFolder() {
   std::error_code error;
   const fs::path folder = fs::current_path(error);
-  return error ? std::string() : folder.string();
+  return error ? std::string() : utf8FromPath(folder);
 }
 
 }  // namespace tonvale

@@ -172,11 +172,23 @@ Section "Uninstall"
     StrCpy $R7 "${EXTENSION}"
     Call un.ForgetProductClassOf
   !macroend
+  ; Every extension of the table of convertible types
+  ; (filetypes/convertible_types.cpp), which install.exe -i hooks.
   !insertmacro ForgetExtension ".mp3"
   !insertmacro ForgetExtension ".mp2"
   !insertmacro ForgetExtension ".mp1"
   !insertmacro ForgetExtension ".mpg"
   !insertmacro ForgetExtension ".wav"
+  !insertmacro ForgetExtension ".flac"
+  !insertmacro ForgetExtension ".aiff"
+  !insertmacro ForgetExtension ".aif"
+  !insertmacro ForgetExtension ".aifc"
+  !insertmacro ForgetExtension ".caf"
+  !insertmacro ForgetExtension ".w64"
+  !insertmacro ForgetExtension ".rf64"
+  !insertmacro ForgetExtension ".ogg"
+  !insertmacro ForgetExtension ".oga"
+  !insertmacro ForgetExtension ".opus"
 
   DeleteRegKey HKLM "${COMPANY_KEY}\TonvaleConversion"
   !insertmacro RemoveKeyIfEmpty HKLM "${COMPANY_KEY}"
