@@ -358,6 +358,9 @@ void BatchDriver::askNextQuestion() {
       if (!worker->converting()) return;
       continue;
     }
+    // The bars and rows stand still while the box is up: they show where
+    // the files are as it opens, not a report from before the last outcome.
+    reportSideBySide(true);
     // The message box lets the event loop run: a cancel or a quit may come
     // in it, and only the worker itself is known to be there afterwards.
     const MessageAnswer answer = desktop_.dialogs.messageBox(question->text, question->buttons,
