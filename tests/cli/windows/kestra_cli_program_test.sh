@@ -5,7 +5,8 @@
 # build's kestra-cli writes at the same settings (the same length; MP3 bytes
 # may differ where the two C libraries round differently inside LAME, at most
 # one byte in a thousand); the source is unchanged and no temporary file
-# stays; the progress reaches a redirected stream as UTF-8. Then
+# stays; the progress reaches a redirected stream as UTF-8; Ctrl+C cancels
+# and leaves nothing behind. Then
 # `kestra-cli.exe --save` stores its settings in the prefix's registry, read
 # back with `wine reg query` (and `wine reg export` for the folder's name)
 # and compared, value by value, with what the Linux kestra-cli stores in its
@@ -150,6 +151,38 @@ printf '%s\n' "$base.wav" | expect_names "$windows_folder/Ausgabe Ö"
 if [ "$(sha256sum <"$windows_folder/$base.wav")" != "$source_sum" ]; then
   fail "the source $base.wav changed"
 fi
+
+# --- Ctrl+C ------------------------------------------------------------------
+# Wine turns SIGINT into the console's Ctrl+C event. Ten minutes of noise,
+# interrupted once the progress shows the first tenth: the conversion is
+# cancelled, no output and no temporary file stay, and the status is
+# 128 + SIGINT. The wait for the progress line is bounded, not timed.
+long_wav="$windows_folder/Lang ö.wav"
+data_bytes=$((600 * 44100 * 4))
+le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+{
+  printf 'RIFF'; printf "$(le32 $((data_bytes + 36)))"; printf 'WAVEfmt '
+  printf "$(le32 16)"; printf '\x01\x00\x02\x00'; printf "$(le32 44100)"; printf "$(le32 176400)"
+  printf '\x04\x00\x10\x00data'; printf "$(le32 "$data_bytes")"
+  head -c "$data_bytes" /dev/urandom
+} >"$long_wav"
+wine "$cli_exe" --threads 1 --yes "$(windows_path "$long_wav")" >/dev/null 2>"$scratch/cancel.err" &
+converter=$!
+for ((tick = 0; tick < 600; tick++)); do
+  grep -aq ' 10%' "$scratch/cancel.err" 2>/dev/null && break
+  sleep 0.1
+done
+kill -INT "$converter" 2>/dev/null || true
+status=0
+wait "$converter" || status=$?
+if [ "$status" -ne 130 ]; then
+  fail "Ctrl+C: kestra-cli.exe ended with status $status, not 130"
+  tr -d '\r' <"$scratch/cancel.err" >&2
+fi
+grep -aq 'cancelled; the file in progress was not written' "$scratch/cancel.err" ||
+  fail "Ctrl+C: kestra-cli.exe did not say that it cancelled"
+rm -f "$long_wav"
+printf '%s\n' "$base.mp3" "$base.wav" "Ausgabe Ö" | LC_ALL=C sort | expect_names "$windows_folder"
 
 # --- --save into the registry ------------------------------------------------
 save_options=(--save -b 192 -r 48000 --mono --quality 3 --cd-quality --normalize 87)
