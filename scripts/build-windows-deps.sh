@@ -30,7 +30,7 @@ fi
 
 # Every library the Windows build links, in build order (a library's
 # dependencies before it).
-sources=(libogg libvorbis flac opus libsndfile lame mpg123 libsoxr googletest)
+sources=(libogg libvorbis flac opus libsndfile lame mpg123 libsoxr libebur128 googletest)
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -268,6 +268,7 @@ Version: $soxr_version
 Libs: -L\${libdir} -lsoxr
 Cflags: -I\${includedir}
 EOF
+with_cmake libebur128 -DENABLE_TESTS=OFF -DBUILD_STATIC_LIBS=ON
 with_cmake googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 
 cp "$scratch/versions" "$prefix/source-packages.txt"
