@@ -192,8 +192,9 @@ std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const*
   app.footer(
       "Exit status: 0 when every file was converted or kept at your answer (--no),\n"
       "1 when a file failed, was missing, was not written because its output would\n"
-      "replace a listed file or another output, or was not reached, 2 for a usage\n"
-      "error, 128 + the signal's number when interrupted.");
+      "replace a listed file or another output, or was not reached, or when the\n"
+      "paths named held nothing to convert; 2 for a usage error, 128 + the signal's\n"
+      "number when interrupted.");
 
   try {
     app.parse(argc, argv);

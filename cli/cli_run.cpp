@@ -98,7 +98,13 @@ int run(const CliOptions& options) {
   }
 
   int status = 0;
-  if (!options.files.empty()) {
+  if (!options.files.empty() && converter.fileList().count() == 0) {
+    // Paths were named and none of them brought a file: a script must not
+    // take that for a converted batch.
+    std::cerr << "kestra-cli: nothing to convert: no file the paths name is audio that Tonvale "
+                 "Converter reads\n";
+    status = exit_status::failed;
+  } else if (!options.files.empty()) {
     const BatchEnd end = convertListedFiles(batchView, converter.events());
     progress.clearLine();
     status = reportBatch(end, converter.fileList(), desktop, options.quiet);

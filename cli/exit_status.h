@@ -13,7 +13,8 @@ namespace exit_status {
 inline constexpr int converted = 0;
 // A file failed, was missing, was not written because its output would have
 // replaced a listed file or another output, or was not reached because the
-// batch stopped; or --save could not store the settings.
+// batch stopped; or the paths named held nothing to convert; or --save could
+// not store the settings.
 inline constexpr int failed = 1;
 inline constexpr int usageError = 2;
 // Plus the signal's number: interrupted, the file in progress not written.

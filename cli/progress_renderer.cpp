@@ -48,13 +48,24 @@ void ProgressRenderer::setAudioLengths(std::vector<double> seconds) {
 }
 
 void ProgressRenderer::progress(const BatchProgress& progress, const std::string& path) {
+  this->progress(progress, [&path](std::size_t) { return path; });
+}
+
+void ProgressRenderer::progress(const BatchProgress& progress,
+                                const std::function<std::string(std::size_t)>& pathAt) {
   if (style_ == ProgressStyle::none || progress.position == 0) return;
   if (!batchStart_) batchStart_ = clock_();
-  const int percent = wholePercent(progress.file);
   if (style_ == ProgressStyle::bar) {
-    drawBar(progress, path, percent);
+    drawBar(progress, pathAt(progress.position), wholePercent(progress.file));
+  } else if (progress.running.empty()) {
+    writeLine(progress, progress.position, progress.file, pathAt(progress.position));
   } else {
-    writeLine(progress, path, percent);
+    // Files side by side: a log shows each of them start and go on, in list
+    // order.
+    for (std::size_t index = 0; index < progress.running.size(); ++index) {
+      if (progress.running[index] < 0) continue;
+      writeLine(progress, index + 1, progress.running[index], pathAt(index + 1));
+    }
   }
 }
 
@@ -85,20 +96,22 @@ void ProgressRenderer::drawBar(const BatchProgress& progress, const std::string&
 
 // One line when a file starts and one for each tenth of it, so that a log
 // shows that work goes on without drowning in reports.
-void ProgressRenderer::writeLine(const BatchProgress& progress, const std::string& path,
-                                 int filePercent) {
+void ProgressRenderer::writeLine(const BatchProgress& progress, std::size_t position,
+                                 double fileShare, const std::string& path) {
+  const int filePercent = wholePercent(fileShare);
   const int step = filePercent / 10;
-  if (progress.position == linesFile_ && step <= linesStep_) return;
-  if (progress.position != linesFile_) linesStep_ = -1;
-  linesFile_ = progress.position;
-  linesStep_ = step;
+  if (linesSteps_.size() <= position) linesSteps_.resize(position + 1, -1);
+  if (step <= linesSteps_[position]) return;
+  linesSteps_[position] = step;
   char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "[%zu/%zu] %3d%% (all %.0f%%, ETA %s) ", progress.position,
+  std::snprintf(numbers, sizeof numbers, "[%zu/%zu] %3d%% (all %.0f%%, ETA %s) ", position,
                 progress.fileCount, filePercent, progress.batch * 100.0, etaText(progress).c_str());
   out_ << numbers << path << '\n' << std::flush;
 }
 
 double ProgressRenderer::workDone(const BatchProgress& progress) const {
+  // Files side by side: the batch's share is already that of its audio.
+  if (!progress.running.empty()) return progress.batch;
   if (audioTotal_ <= 0 || progress.position > audioBefore_.size()) return progress.batch;
   const std::size_t index = progress.position - 1;
   const double length = (index + 1 < audioBefore_.size() ? audioBefore_[index + 1] : audioTotal_) -
@@ -110,6 +123,8 @@ std::string ProgressRenderer::etaText(const BatchProgress& progress) const {
   const double done = workDone(progress);
   if (!batchStart_ || done < 0.01) return "--:--";
   const double elapsed = std::chrono::duration<double>(clock_() - *batchStart_).count();
+  // Within the first second there is no pace to go by yet.
+  if (elapsed < 1.0) return "--:--";
   return clockText(static_cast<long long>(elapsed * (1 - done) / done + 0.5));
 }
 

@@ -31,7 +31,11 @@ class ProgressRenderer {
   // audio still to convert; without them, the count of files.
   void setAudioLengths(std::vector<double> seconds);
 
-  // One report of the batch, about the file at `path`.
+  // One report of the batch; `pathAt` names the file at a list position.
+  // Plain lines follow every file that runs, a bar the first one running.
+  void progress(const BatchProgress& progress,
+                const std::function<std::string(std::size_t position)>& pathAt);
+  // One report about the file at `path`, one file running.
   void progress(const BatchProgress& progress, const std::string& path);
 
   // Takes the bar off its line so that a message can be written; the next
@@ -40,7 +44,8 @@ class ProgressRenderer {
 
  private:
   void drawBar(const BatchProgress& progress, const std::string& path, int filePercent);
-  void writeLine(const BatchProgress& progress, const std::string& path, int filePercent);
+  void writeLine(const BatchProgress& progress, std::size_t position, double fileShare,
+                 const std::string& path);
   // The share of the batch's work done, by audio where the lengths are known.
   [[nodiscard]] double workDone(const BatchProgress& progress) const;
   [[nodiscard]] std::string etaText(const BatchProgress& progress) const;
@@ -55,8 +60,9 @@ class ProgressRenderer {
   double audioTotal_ = 0;
   std::optional<std::chrono::steady_clock::time_point> batchStart_;
   std::string drawn_;  // the bar as it stands on the terminal, empty when cleared
-  std::size_t linesFile_ = 0;
-  int linesStep_ = -1;  // the last tenth of the file written as a line
+  // By list position, the last tenth of each file written as a line (-1:
+  // none yet).
+  std::vector<int> linesSteps_;
 };
 
 }  // namespace tonvale::cli

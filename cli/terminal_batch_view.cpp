@@ -10,7 +10,9 @@ namespace tonvale::cli {
 
 void TerminalBatchView::progress(const BatchProgress& progress) {
   if (progress.position < 1 || progress.position > files_.count()) return;
-  renderer_.progress(progress, files_.at(progress.position));
+  renderer_.progress(progress, [this](std::size_t position) {
+    return position <= files_.count() ? files_.at(position) : std::string();
+  });
 }
 
 void TerminalBatchView::fileFinished(std::size_t /*position*/, const FileOutcome& outcome) {

@@ -269,8 +269,11 @@ BatchDriver::StepResult BatchDriver::runSideBySide() {
       for (RunningFile& file : running_)
         if (file.worker) file.worker->cancel();
     }
-    settleFiles();
+    const bool freed = settleFiles();
     if (running_.empty() && (batch_.isIdle || next > list_.count())) break;
+    // A worker that came back goes to the next file at once, not after the
+    // next wait: short files would otherwise run one at a time.
+    if (freed && !batch_.isIdle && next <= list_.count()) continue;
     reportSideBySide(false);
     waitForWorkers();
   }
@@ -317,25 +320,21 @@ std::size_t BatchDriver::startFiles(std::size_t next) {
   return next;
 }
 
-void BatchDriver::settleFiles() {
+bool BatchDriver::settleFiles() {
+  bool freed = false;
   for (RunningFile& file : running_) {
     if (file.holdsWorker && file.worker && file.worker->finished()) {
       file.holdsWorker = false;
       audio::giveWorker();
+      freed = true;
     }
   }
   while (!running_.empty()) {
     const std::size_t position = running_.front().position;
     batch_.convertIndex = static_cast<std::int32_t>(position);
     if (FileWorker* worker = running_.front().worker.get(); worker && !worker->finished()) {
-      const auto question = worker->question();
-      if (!question || batch_.isIdle) return;
-      // The message box lets the event loop run: a cancel or a quit may come
-      // in it, and only the worker itself is known to be there afterwards.
-      const MessageAnswer answer = desktop_.dialogs.messageBox(question->text, question->buttons,
-                                                               question->icon, question->caption);
-      if (!running_.empty() && running_.front().worker.get() == worker) worker->answer(answer);
-      return;
+      if (!batch_.isIdle) askNextQuestion();
+      return freed;
     }
     FileOutcome outcome = running_.front().worker ? running_.front().worker->outcome()
                                                   : std::move(*running_.front().ready);
@@ -344,6 +343,32 @@ void BatchDriver::settleFiles() {
     if (outcome.kind == OutcomeKind::converted) plan_.written(position, outcome.output);
     batch_.convertIndex = static_cast<std::int32_t>(position + 1);
     recordOutcome(position, std::move(outcome));
+    freed = true;
+  }
+  return freed;
+}
+
+void BatchDriver::askNextQuestion() {
+  for (const RunningFile& file : running_) {
+    FileWorker* worker = file.worker.get();
+    if (!worker || worker->finished()) continue;
+    const auto question = worker->question();
+    if (!question) {
+      // A file that has not begun converting may still ask first.
+      if (!worker->converting()) return;
+      continue;
+    }
+    // The bars and rows stand still while the box is up: they show where
+    // the files are as it opens, not a report from before the last outcome.
+    reportSideBySide(true);
+    // The message box lets the event loop run: a cancel or a quit may come
+    // in it, and only the worker itself is known to be there afterwards.
+    const MessageAnswer answer = desktop_.dialogs.messageBox(question->text, question->buttons,
+                                                             question->icon, question->caption);
+    if (std::any_of(running_.begin(), running_.end(),
+                    [worker](const RunningFile& still) { return still.worker.get() == worker; }))
+      worker->answer(answer);
+    return;
   }
 }
 
@@ -353,7 +378,21 @@ bool BatchDriver::mayMeetEarlierOutput(const std::string& output) const {
   // (a link, say) that becomes that output, or a folder that does not tell
   // letter case apart.
   std::error_code ignored;
-  if (std::filesystem::exists(std::filesystem::symlink_status(output, ignored))) return true;
+  const auto status = std::filesystem::symlink_status(output, ignored);
+  if (std::filesystem::is_symlink(status)) return true;
+  // A file there already is an earlier file's output only where that one's
+  // name reaches it too (another letter case, a linked folder, a hard link);
+  // otherwise it is an old output, replaced like any other, and converting a
+  // folder again still runs its files side by side.
+  if (std::filesystem::exists(status) &&
+      std::any_of(running_.begin(), running_.end(), [&](const RunningFile& earlier) {
+        std::error_code unknown;
+        const bool same =
+            !earlier.output.empty() && std::filesystem::equivalent(output, earlier.output, unknown);
+        return same || (unknown && std::filesystem::exists(
+                                       std::filesystem::symlink_status(earlier.output, ignored)));
+      }))
+    return true;
   const auto folded = [](std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -114,9 +114,15 @@ class BatchDriver : public ProgressReporter {
   // Starts files from `next` on while the budget has workers; returns the
   // first position not started.
   std::size_t startFiles(std::size_t next);
-  // Shows the first running file's question, hands back the workers of
-  // files that ended, and records the outcomes that are next in list order.
-  void settleFiles();
+  // Shows the next question (askNextQuestion), hands back the workers of
+  // files that ended, and records the outcomes that are next in list order;
+  // says whether a worker came back or an outcome was recorded.
+  bool settleFiles();
+  // Shows one question a running file waits on: the first in list order,
+  // and only once every file before it has begun converting, so that each
+  // file's missing source or overwrite question comes in list order while
+  // the files before it go on.
+  void askNextQuestion();
   void reportSideBySide(bool now);
   void waitForWorkers();
   void wakeUp();

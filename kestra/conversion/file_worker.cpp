@@ -37,7 +37,12 @@ class FileWorker::Seat final : public Dialogs, public Session, public ProgressRe
   std::string programFolder() override { return {}; }
   [[noreturn]] void endProcess() override { std::abort(); }
 
-  void updateProgress(double fileFraction) override { worker_.fraction_.store(fileFraction); }
+  // The job reports progress only once it converts: past its first
+  // messages (a missing source, the overwrite question).
+  void updateProgress(double fileFraction) override {
+    worker_.fraction_.store(fileFraction);
+    worker_.converting_.store(true);
+  }
 
  private:
   FileWorker& worker_;

@@ -51,6 +51,9 @@ class FileWorker {
   // The share of the file's work done, 0 to 1.
   [[nodiscard]] double fraction() const { return fraction_.load(); }
   [[nodiscard]] bool finished() const { return finished_.load(); }
+  // Whether the job has begun converting: every message it shows before
+  // that (a missing source, the overwrite question) has been answered.
+  [[nodiscard]] bool converting() const { return converting_.load(); }
 
   // The question the job waits on, if any.
   [[nodiscard]] std::optional<WorkerQuestion> question();
@@ -74,6 +77,7 @@ class FileWorker {
   std::function<void()> wake_;
   std::atomic<double> fraction_{0};
   std::atomic<bool> finished_{false};
+  std::atomic<bool> converting_{false};
   std::atomic<bool> cancelled_{false};
 
   std::mutex lock_;

@@ -3,6 +3,7 @@
 // choice the encoder cannot honour is told.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,14 @@ const std::vector<StatusCase>& statusCases() {
        {"--yes", "@song.wav", "@song.mp3"},
        1,
        "0 of 2 file(s) converted, 2 not written (name clash)"},
+      {"NothingToConvert",
+       [](const At& at) {
+         std::filesystem::create_directories(at("notes"));
+         writeTextFile(at("notes/readme.txt"), "no audio here");
+       },
+       {"@notes"},
+       1,
+       "kestra-cli: nothing to convert"},
       {"AUsageError", [](const At&) {}, {"-b", "100", "@a.wav"}, 2, "not a bit rate"},
   };
   return cases;

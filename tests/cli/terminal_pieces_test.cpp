@@ -66,6 +66,28 @@ TEST(ProgressRendererTest, LinesShowEachTenthOfAFileOnce) {
   EXPECT_NE(text.find("/music/b.mp3"), std::string::npos) << text;
 }
 
+// Two files side by side: a log follows both, each from its start, with
+// the batch's share of the audio.
+TEST(ProgressRendererTest, LinesFollowEveryFileRunningSideBySide) {
+  std::ostringstream out;
+  std::chrono::steady_clock::time_point now{};
+  ProgressRenderer renderer(out, ProgressStyle::lines, 80, [&] { return now; });
+  const auto pathAt = [](std::size_t position) {
+    return std::string("/music/") + static_cast<char>('a' + position - 1) + ".wav";
+  };
+  renderer.progress({1, 3, 0.2, 0.1, {0.2, 0.0, -1}}, pathAt);
+  renderer.progress({1, 3, 0.25, 0.15, {0.25, 0.05, -1}}, pathAt);
+  now += std::chrono::seconds(6);
+  renderer.progress({2, 3, 0.5, 0.6, {-1, 0.5, 0.0}}, pathAt);
+
+  const std::string text = out.str();
+  EXPECT_EQ(text,
+            "[1/3]  20% (all 10%, ETA --:--) /music/a.wav\n"
+            "[2/3]   0% (all 10%, ETA --:--) /music/b.wav\n"
+            "[2/3]  50% (all 60%, ETA 0:04) /music/b.wav\n"
+            "[3/3]   0% (all 60%, ETA 0:04) /music/c.wav\n");
+}
+
 TEST(ProgressRendererTest, NothingWhenQuietOrAboutNoFile) {
   std::ostringstream out;
   ProgressRenderer quiet(out, ProgressStyle::none, 80);

@@ -58,9 +58,13 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   int waitingYields = 0;
   std::function<void(int)> onWaitingYield;
 
+  // Runs as each message box shows, before its answer.
+  std::function<void(const ShownMessage&)> onMessage;
+
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override {
     messages.push_back({text, buttons, icon, caption});
+    if (onMessage) onMessage(messages.back());
     if (!messageAnswers.empty()) {
       const MessageAnswer answer = messageAnswers.front();
       messageAnswers.pop_front();

@@ -111,6 +111,36 @@ TEST_F(SideBySideTest, MessagesQuestionsAndOutcomesComeInListOrder) {
   EXPECT_FALSE(desktop.barVisible[ProgressBar::proAll]);
 }
 
+// Converting a folder again: each file's overwrite question comes in list
+// order while the file before it still converts, not after it.
+TEST_F(SideBySideTest, OverwriteQuestionsComeWhileEarlierFilesGoOn) {
+  testing::writeToneWav(folder.file("a.wav"), 44100, 2, 40 * 44100);
+  for (const char* name : {"b", "c"}) {
+    testing::writeToneWav(folder.file(std::string(name) + ".wav"), 44100, 2, 44100);
+    testing::writeTextFile(folder.file(std::string(name) + ".mp3"), "last year's encoding");
+  }
+  listFiles({"a.wav", "b.wav", "c.wav"});
+  desktop.messageAnswers = {MessageAnswer::yes, MessageAnswer::yes};
+  std::vector<OutcomeKind> firstFileWhenAsked;
+  desktop.onMessage = [&](const testing::ShownMessage&) {
+    firstFileWhenAsked.push_back(window.fileList().outcome(1).kind);
+  };
+  raise("startconversion");
+
+  EXPECT_EQ(kinds(), (std::vector<OutcomeKind>{OutcomeKind::converted, OutcomeKind::converted,
+                                               OutcomeKind::converted}));
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].text,
+            "This file " + folder.file("b.mp3") + " exits. Do you want to overwrite it ?");
+  EXPECT_EQ(desktop.messages[1].text,
+            "This file " + folder.file("c.mp3") + " exits. Do you want to overwrite it ?");
+  EXPECT_EQ(firstFileWhenAsked, (std::vector<OutcomeKind>{OutcomeKind::none, OutcomeKind::none}));
+  for (const char* name : {"b.mp3", "c.mp3"})
+    EXPECT_NEAR(static_cast<double>(testing::readAllFrames(folder.file(name)).frames()), 44100.0,
+                1152.0)
+        << name;
+}
+
 TEST_F(SideBySideTest, CancelStopsEveryRunningFileAndWritesNothing) {
   for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
     testing::writeToneWav(folder.file(name), 44100, 2, 40 * 44100);
