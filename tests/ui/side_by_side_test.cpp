@@ -210,8 +210,14 @@ TEST_F(SideBySideTest, ACancelWhileAnAlbumIsMeasuredStopsEveryFileOfIt) {
   desktop.onWaitingYield = [&](int) {
     const std::string rows = movie.lastSet(filePercents);
     const auto entries = entriesOf(rows);
-    // The first file is measuring the album; the two beside it wait.
-    if (cancelled || entries.size() != 4 || entries[0].empty() || entries[0] == "0") return;
+    // One of the three running files is measuring the album (whichever came
+    // first); the two beside it wait for it and have done nothing yet.
+    if (cancelled || entries.size() != 4) return;
+    const auto waiting = std::count(entries.begin(), entries.begin() + 3, "0");
+    const auto measuring =
+        std::count_if(entries.begin(), entries.begin() + 3,
+                      [](const std::string& e) { return !e.empty() && e != "0" && e != "100"; });
+    if (waiting != 2 || measuring != 1) return;
     cancelled = true;
     raise("cancel");
   };
