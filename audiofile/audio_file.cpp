@@ -15,6 +15,7 @@
 #include "audiofile/audio_errors.h"
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
+#include "audiofile/lame/loudness_probe.h"
 #include "audiofile/lame_configuration.h"
 #include "audiofile/mp3_description.h"
 #include "audiofile/mp3_presets.h"
@@ -412,6 +413,11 @@ Mp3Shape AudioFile::mp3Shape(std::int32_t inputRate, std::int32_t inputChannels)
   Mp3Shape shape;
   shape.channels = lame_get_mode(lame.get()) == MONO ? 1 : 2;
   return shape;
+}
+
+double AudioFile::mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
+                                    std::span<const float> samples) const {
+  return lame::mp3LoudnessChange(state_->encoderSettings(), rate, channels, samples);
 }
 
 }  // namespace tonvale::audio

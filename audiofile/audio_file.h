@@ -149,6 +149,12 @@ class AudioFile {
   // source of `inputChannels` channels at `inputRate` Hz keeps of it.
   [[nodiscard]] Mp3Shape mp3Shape(std::int32_t inputRate, std::int32_t inputChannels) const;
 
+  // How much the MP3 the attached settings make changes the loudness of
+  // `samples` (interleaved, 1 or 2 channels at `rate` Hz), in LU: they are
+  // encoded and decoded in memory. 0 where that cannot be told.
+  [[nodiscard]] double mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
+                                         std::span<const float> samples) const;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -112,14 +112,53 @@ struct LoudnessGain {
   bool heldByPeak = false;
 };
 
-LoudnessGain loudnessGainFor(const audio::LoudnessFigures& basis, double targetLufs) {
+// `encoderChange`: what the MP3 encoder will take of the loudness (0 for a
+// WAV); the gain makes up for it as far as the true-peak ceiling allows.
+LoudnessGain loudnessGainFor(const audio::LoudnessFigures& basis, double targetLufs,
+                             double encoderChange = 0) {
   LoudnessGain gain;
-  gain.db = basis.gainDbFor(targetLufs, truePeakCeilingDbtp);
+  gain.db = basis.gainDbFor(targetLufs - encoderChange, truePeakCeilingDbtp);
   // A hundredth of a dB is far below what anyone hears: a gain lowered by
   // less is no gain held back.
-  gain.heldByPeak = !basis.silent() && gain.db < targetLufs - basis.integratedLufs - 0.01;
+  gain.heldByPeak =
+      !basis.silent() && gain.db < targetLufs - encoderChange - basis.integratedLufs - 0.01;
   return gain;
 }
+
+// Up to ten seconds from the middle of a source: what the MP3 encoder's
+// effect on the loudness is measured on.
+class MiddleExcerpt {
+ public:
+  MiddleExcerpt(std::int64_t frames, int rate, int channels)
+      : channels_(static_cast<std::size_t>(channels)),
+        start_(static_cast<std::size_t>(std::max<std::int64_t>(0, frames / 2 - 5 * rate))),
+        end_(start_ + static_cast<std::size_t>(10 * rate)) {}
+
+  void take(std::span<const float> samples) {
+    const std::size_t first = seen_;
+    seen_ += samples.size() / channels_;
+    if (seen_ <= start_ || first >= end_) return;
+    const std::size_t from = std::max(first, start_) - first;
+    const std::size_t to = std::min(seen_, end_) - first;
+    samples_.insert(samples_.end(), samples.begin() + static_cast<std::ptrdiff_t>(from * channels_),
+                    samples.begin() + static_cast<std::ptrdiff_t>(to * channels_));
+  }
+
+  // The excerpt after a gain of `db`.
+  [[nodiscard]] std::vector<float> after(double db) const {
+    const auto factor = static_cast<float>(std::pow(10.0, db / 20));
+    std::vector<float> scaled(samples_);
+    for (float& sample : scaled) sample *= factor;
+    return scaled;
+  }
+
+ private:
+  std::size_t channels_;
+  std::size_t start_;
+  std::size_t end_;
+  std::size_t seen_ = 0;
+  std::vector<float> samples_;
+};
 
 // Copies the source into the output block by block, through the stages the
 // WAV options ask for. Normalising, to a peak or to a loudness, and
@@ -197,6 +236,11 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   }
 
   audio::PeakLevel peak;
+  // An MP3 normalised on its own: how much its encoder takes of the loudness
+  // is measured on an excerpt and made up for. An album keeps one gain.
+  const bool foreseesEncoder = !format.appliesWavOptions && loudness.targetLufs && !albumMode;
+  std::optional<MiddleExcerpt> excerpt;
+  int excerptChannels = 0;
   if (peakPercent || (loudness.measures() && !track)) {
     // One read measures what is needed: the peak, the loudness.
     audio::SampleChain measuring =
@@ -205,9 +249,14 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
             : mp3MeasuringChain(rate, channels, writer.mp3Shape(rate, channels));
     std::optional<audio::LoudnessMeter> meter;
     if (loudness.measures()) meter.emplace(measuring.outputRate(), measuring.outputChannels());
+    if (foreseesEncoder) {
+      excerptChannels = measuring.outputChannels();
+      excerpt.emplace(length, rate, excerptChannels);
+    }
     const auto measure = [&](std::span<const float> samples) {
       if (peakPercent) peak.measure(samples);
       if (meter) meter->measure(samples);
+      if (excerpt) excerpt->take(samples);
     };
     progress.passStart = progress.written;
     progress.passEnd = progress.written + samplesPerPass;
@@ -224,21 +273,33 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   progress.passEnd = progress.total;
 
   LoudnessGain gain;
+  double encoderChange = 0;
   if (peakPercent) {
     chain.add(std::make_unique<audio::Gain>(peak.gainFor(*peakPercent)));
   } else if (loudness.targetLufs && track) {
-    gain = loudnessGainFor(album ? *album : *track, *loudness.targetLufs);
+    const audio::LoudnessFigures& basis = album ? *album : *track;
+    gain = loudnessGainFor(basis, *loudness.targetLufs);
+    if (excerpt && !basis.silent()) {
+      encoderChange = writer.mp3LoudnessChange(rate, excerptChannels, excerpt->after(gain.db));
+      // A change beyond a few LU is no encoder's doing (a probe gone wrong):
+      // nothing is made up for then.
+      if (std::fabs(encoderChange) > 3) encoderChange = 0;
+      gain = loudnessGainFor(basis, *loudness.targetLufs, encoderChange);
+    }
     if (gain.db != 0)
       chain.add(std::make_unique<audio::Gain>(static_cast<float>(std::pow(10.0, gain.db / 20))));
   }
   if (track) {
-    LoudnessOutcome said{*track, std::nullopt, gain.heldByPeak, std::nullopt};
+    LoudnessOutcome said{*track, std::nullopt, gain.heldByPeak, std::nullopt, encoderChange};
     if (loudness.targetLufs) said.gainDb = gain.db;
     if (loudness.replayGain != ReplayGainMode::off) {
-      // The tags describe the output: after the gain, where there is one.
+      // The tags describe the output: after the gain, where there is one,
+      // and what the encoder takes where that was foreseen.
       std::optional<audio::LoudnessFigures> albumAfter;
       if (album) albumAfter = album->afterGain(gain.db);
-      said.replayGain = replayGainFor(track->afterGain(gain.db), albumAfter);
+      audio::LoudnessFigures trackAfter = track->afterGain(gain.db);
+      trackAfter.integratedLufs += encoderChange;
+      said.replayGain = replayGainFor(trackAfter, albumAfter);
       tags.setReplayGain(said.replayGain);
     }
     outcome.loudness = loudnessText(said);

@@ -52,7 +52,8 @@ std::string loudnessText(const LoudnessOutcome& outcome) {
   } else {
     text = lufs(outcome.source.integratedLufs);
     if (outcome.gainDb) {
-      text += " \u2192 " + lufs(outcome.source.integratedLufs + *outcome.gainDb);
+      text += " \u2192 " +
+              lufs(outcome.source.integratedLufs + *outcome.gainDb + outcome.encoderChange);
       if (outcome.heldByPeak) {
         text +=
             " (held there by the true-peak ceiling of " + decimal(truePeakCeilingDbtp) + " dBTP)";

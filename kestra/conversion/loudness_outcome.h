@@ -14,6 +14,7 @@ struct LoudnessOutcome {
   std::optional<double> gainDb;   // the gain applied, where the output was normalised
   bool heldByPeak = false;        // the gain was lowered to keep the true-peak ceiling
   std::optional<audio::ReplayGain> replayGain;  // the tags written
+  double encoderChange = 0;  // what the MP3 encoder takes of the loudness, foreseen (LU)
 };
 
 // ReplayGain 2.0 of a track (and its album) as the output holds it: the gain
@@ -21,7 +22,8 @@ struct LoudnessOutcome {
 [[nodiscard]] audio::ReplayGain replayGainFor(const audio::LoudnessFigures& track,
                                               const std::optional<audio::LoudnessFigures>& album);
 
-// The figures in a row's words: "−14.2 LUFS → −16.0 LUFS" (normalised),
+// The figures in a row's words: "−14.2 LUFS → −16.0 LUFS" (normalised: the
+// output's loudness, the encoder's change included),
 // "−14.2 LUFS, track gain −3.8 dB" (tags only), both joined where both
 // apply, and what silence made of it.
 [[nodiscard]] std::string loudnessText(const LoudnessOutcome& outcome);

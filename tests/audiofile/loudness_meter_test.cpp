@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "audiofile/lame/loudness_probe.h"
 #include "audiofile/tags/replay_gain.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace tonvale::audio {
 namespace {
@@ -79,6 +81,22 @@ TEST(LoudnessMeter, StreamsTakenTogetherAreGatedAsOne) {
   const LoudnessMeter* pair[] = {&loud, &equal};
   const double expected = 10 * std::log10((std::pow(10, -2.0) + std::pow(10, -2.6)) / 2);
   EXPECT_NEAR(LoudnessMeter::together(pair).integratedLufs, expected, 0.1);
+}
+
+// LAME takes about half a LU of a sound's loudness at 128 kbit/s and
+// nothing measurable at 320; the probe sees that on a few seconds.
+TEST(Mp3LoudnessProbe, SeesWhatTheEncoderTakesAtEachBitRate) {
+  const std::vector<float> sine = stereoSine(0.1, 4);
+  const auto change = [&](int kbps) {
+    return lame::mp3LoudnessChange(testing::customMp3Settings(rate, kbps, 2, 100), rate, 2, sine);
+  };
+  EXPECT_LT(change(128), -0.2);
+  EXPECT_GT(change(128), -1.0);
+  EXPECT_NEAR(change(320), 0.0, 0.1);
+  EXPECT_EQ(lame::mp3LoudnessChange(testing::customMp3Settings(rate, 128, 2, 100), rate, 2,
+                                    std::vector<float>(2 * rate, 0.0f)),
+            0.0)
+      << "silence has no loudness to change";
 }
 
 TEST(ReplayGainText, GainsHaveTwoDecimalsAndPeaksSixWhateverTheLocale) {

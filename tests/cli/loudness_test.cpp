@@ -208,7 +208,9 @@ TEST_F(LoudnessTest, NormalisedOutputsMeetTheTargetWithinHalfALoudnessUnit) {
     ASSERT_EQ(result.status, 0) << result.err;
 
     const Measured measured = ffmpegLoudness(file(name + c.output));
-    EXPECT_NEAR(measured.integrated, c.target, 0.5);
+    // Within the half LU asked for, and closer: the MP3 encoder's own loss
+    // of loudness (half a LU at 128 kbit/s) is made up for.
+    EXPECT_NEAR(measured.integrated, c.target, 0.3);
     EXPECT_LE(measured.truePeak, -1.0);
   }
 }
