@@ -15,6 +15,8 @@
 #include "audiofile/audio_errors.h"
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
+#include "audiofile/lame/loudness_probe.h"
+#include "audiofile/lame_configuration.h"
 #include "audiofile/mp3_description.h"
 #include "audiofile/mp3_presets.h"
 #include "audiofile/mp3_writer.h"
@@ -404,6 +406,19 @@ std::string AudioFile::settingsDescription() const {
   const int rate =
       custom && settings.samplingFrequency() > 0 ? settings.samplingFrequency() : 44100;
   return describeLameEncoder(settings, rate, 2, false);
+}
+
+Mp3Shape AudioFile::mp3Shape(std::int32_t inputRate, std::int32_t inputChannels) const {
+  const LameHandle lame = makeLameEncoder(state_->encoderSettings(), inputRate,
+                                          std::clamp(inputChannels, 1, 2), "the MP3 output");
+  Mp3Shape shape;
+  shape.channels = lame_get_mode(lame.get()) == MONO ? 1 : 2;
+  return shape;
+}
+
+double AudioFile::mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
+                                    std::span<const float> samples) const {
+  return lame::mp3LoudnessChange(state_->encoderSettings(), rate, channels, samples);
 }
 
 }  // namespace tonvale::audio

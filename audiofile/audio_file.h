@@ -12,6 +12,11 @@
 
 namespace tonvale::audio {
 
+// What an MP3 keeps of its source: its channel count (1 or 2).
+struct Mp3Shape {
+  int channels = 2;
+};
+
 // Whether committing an output replaces a file found at its destination.
 enum class ExistingOutput { replace, keep };
 
@@ -139,6 +144,16 @@ class AudioFile {
   // is set it speaks of any source: a preset keeps the source's sampling
   // rate, and a mono source stays mono.
   [[nodiscard]] std::string settingsDescription() const;
+
+  // What the MP3 the attached settings (or the MP3 parameters) make from a
+  // source of `inputChannels` channels at `inputRate` Hz keeps of it.
+  [[nodiscard]] Mp3Shape mp3Shape(std::int32_t inputRate, std::int32_t inputChannels) const;
+
+  // How much the MP3 the attached settings make changes the loudness of
+  // `samples` (interleaved, 1 or 2 channels at `rate` Hz), in LU: they are
+  // encoded and decoded in memory. 0 where that cannot be told.
+  [[nodiscard]] double mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
+                                         std::span<const float> samples) const;
 
  private:
   struct State;

@@ -16,6 +16,7 @@
 #include "audiofile/staged_writer.h"
 #include "audiofile/tags/apic_frame.h"
 #include "audiofile/tags/id3_writing.h"
+#include "audiofile/tags/replay_gain_frames.h"
 
 namespace tonvale::audio {
 namespace {
@@ -83,6 +84,7 @@ std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
     setId3Tags(lame.get(), tags);
     std::vector<unsigned char> id3v2 = id3v2TagBytes(lame.get());
     if (tags.cover()) id3v2 = withApicFrame(std::move(id3v2), *tags.cover());
+    if (tags.replayGain()) id3v2 = withReplayGainFrames(std::move(id3v2), *tags.replayGain());
     output.write(id3v2.data(), id3v2.size());
     id3v1 = id3v1TagBytes(lame.get());
   }
@@ -91,9 +93,9 @@ std::unique_ptr<AudioWriter> openMp3Writer(TemporaryOutput& output,
   const Mp3Parallelism parallelism = mp3Parallelism();
   if (parallelism.encoders > 1 && lame::joinableEncoder(lame.get(), rate)) {
     writer = lame::openParallelMp3Writer(output, settings, rate, encoderInput, std::move(lame),
-                                         parallelism);
+                                         parallelism, tags.replayGain());
   } else {
-    writer = lame::openPlainMp3Writer(output, std::move(lame), encoderInput);
+    writer = lame::openPlainMp3Writer(output, std::move(lame), encoderInput, tags.replayGain());
   }
   if (!chain.empty()) writer = openStagedWriter(std::move(chain), std::move(writer));
   if (id3v1.empty()) return writer;

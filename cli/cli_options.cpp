@@ -7,6 +7,7 @@
 #include "cli/mp3_choices.h"
 #include "common/utf8_path.h"
 #include "kestra/settings/program_identity.h"
+#include "kestra/settings/settings_table.h"
 
 namespace tonvale::cli {
 namespace {
@@ -33,6 +34,9 @@ struct RawOptions {
   bool original = false;
   std::optional<int> normalize;
   bool noNormalize = false;
+  std::optional<int> loudness;
+  bool noLoudness = false;
+  std::optional<std::string> replayGain;
 };
 
 struct UsageError {
@@ -84,6 +88,25 @@ void finish(CliOptions& options, const RawOptions& raw) {
     options.normalizeLevel = static_cast<std::int16_t>(*raw.normalize);
   }
   if (raw.noNormalize) options.normalize = false;
+  if (raw.loudness) {
+    if (*raw.loudness < lowestLoudnessTarget || *raw.loudness > highestLoudnessTarget) {
+      throw UsageError{"--loudness " + std::to_string(*raw.loudness) +
+                       ": the target loudness must be from " +
+                       std::to_string(lowestLoudnessTarget) + " to " +
+                       std::to_string(highestLoudnessTarget) + " LUFS"};
+    }
+    options.loudness = true;
+    options.loudnessTarget = static_cast<std::int16_t>(*raw.loudness);
+  }
+  if (raw.noLoudness) options.loudness = false;
+  if (raw.replayGain) {
+    const std::optional<ReplayGainMode> mode = replayGainModeNamed(*raw.replayGain);
+    if (!mode) {
+      throw UsageError{"--replaygain " + *raw.replayGain +
+                       ": the choices are off, track and album"};
+    }
+    options.replayGain = std::string(replayGainModeName(*mode));
+  }
   if (raw.yes) options.overwrite = OverwritePolicy::yes;
   if (raw.no) options.overwrite = OverwritePolicy::no;
 
@@ -143,6 +166,17 @@ std::variant<CliOptions, EarlyExit> parseCliOptions(int argc, const char* const*
           ->check(CLI::Range(1, 100));
   app.add_flag("--no-normalize", raw.noNormalize, "WAV output at the decoded level")
       ->excludes(normalize);
+  auto* loudness =
+      app.add_option("--loudness", raw.loudness,
+                     "WAV and MP3 output at an integrated loudness of LUFS (-31 to -5), its true "
+                     "peak kept at -1 dBTP or below; for WAV output in place of --normalize")
+          ->type_name("LUFS");
+  app.add_flag("--no-loudness", raw.noLoudness, "WAV and MP3 output at the source's loudness")
+      ->excludes(loudness);
+  app.add_option("--replaygain", raw.replayGain,
+                 "ReplayGain tags in MP3 output, the audio untouched: off, track, or album "
+                 "(the files of one folder are one album)")
+      ->type_name("off|track|album");
   auto* yes = app.add_flag("-y,--yes", raw.yes, "overwrite existing outputs without asking");
   app.add_flag("-n,--no", raw.no, "never overwrite existing outputs, without asking")
       ->excludes(yes);

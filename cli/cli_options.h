@@ -26,6 +26,9 @@ struct CliOptions {
   std::optional<bool> cdQuality;               // false: the source's own format
   std::optional<bool> normalize;
   std::optional<std::int16_t> normalizeLevel;  // percent, with normalize
+  std::optional<bool> loudness;                // normalise WAV and MP3 output to a loudness
+  std::optional<std::int16_t> loudnessTarget;  // LUFS, with loudness
+  std::optional<std::string> replayGain;       // "off", "track" or "album"
   OverwritePolicy overwrite = OverwritePolicy::ask;
   bool save = false;
   bool quiet = false;
@@ -36,6 +39,7 @@ struct CliOptions {
     return preset || bitrateIndex || samplingIndex || channelMode || encoderQuality;
   }
   [[nodiscard]] bool changesWavOptions() const { return cdQuality || normalize; }
+  [[nodiscard]] bool changesLoudnessOptions() const { return loudness || replayGain.has_value(); }
 };
 
 // Exit status of a run that ends before converting: 0 after --help or

@@ -85,7 +85,7 @@ int run(const CliOptions& options) {
 
   NoWindow noWindow;
   TerminalConverter converter(registry::openUserRegistry(), player, {desktop, noWindow, desktop});
-  TerminalBatchView batchView(converter.fileList(), progress);
+  TerminalBatchView batchView(converter.fileList(), progress, options.quiet);
   converter.listenToBatches(batchView);
   desktop.deliverCommandsTo(converter.events());
   converter.start(options.files);

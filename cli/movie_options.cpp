@@ -39,12 +39,22 @@ void applyWavOptions(const CliOptions& options, Player& movie, PlayerEvents& com
   commands.onCommand("wavoptionupdated", "");
 }
 
+void applyLoudnessOptions(const CliOptions& options, Player& movie, PlayerEvents& commands) {
+  if (options.loudness)
+    movie.setVariable(var::loudnessNormalize, *options.loudness ? "true" : "false");
+  if (options.loudnessTarget)
+    movie.setVariable(var::loudnessTarget, std::to_string(*options.loudnessTarget));
+  if (options.replayGain) movie.setVariable(var::mp3ReplayGain, *options.replayGain);
+  commands.onCommand("loudnessoptionupdated", "");
+}
+
 }  // namespace
 
 void applyThroughMovie(const CliOptions& options, Player& movie, TerminalDesktop& desktop,
                        PlayerEvents& commands) {
   if (options.changesMp3Options()) applyMp3Options(options, movie, commands);
   if (options.changesWavOptions()) applyWavOptions(options, movie, commands);
+  if (options.changesLoudnessOptions()) applyLoudnessOptions(options, movie, commands);
   if (options.outputFolder) {
     desktop.answerNextFolderPick(*options.outputFolder);
     commands.onCommand("browse", "");

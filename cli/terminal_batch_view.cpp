@@ -16,6 +16,11 @@ void TerminalBatchView::progress(const BatchProgress& progress) {
 }
 
 void TerminalBatchView::fileFinished(std::size_t /*position*/, const FileOutcome& outcome) {
+  if (outcome.kind == OutcomeKind::converted && !outcome.loudness.empty() && !quiet_) {
+    renderer_.clearLine();
+    std::cerr << "kestra-cli: " << outcome.source << ": " << outcome.loudness << '\n' << std::flush;
+    return;
+  }
   if (outcome.kind != OutcomeKind::clash) return;
   renderer_.clearLine();
   std::cerr << "kestra-cli: " << outcome.source << ": " << outcome.error << '\n' << std::flush;

@@ -17,6 +17,8 @@ packages=(
   ccache
   # codecs
   libsndfile1-dev libmp3lame-dev libmpg123-dev libsoxr-dev
+  # loudness (EBU R128)
+  libebur128-dev
   # terminal front end
   libcli11-dev
   # Qt host, the movie and the installer window

@@ -1,7 +1,10 @@
 #include "audiofile/lame/lame_header_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "audiofile/lame/layer3_frame.h"
 
@@ -14,6 +17,9 @@ constexpr std::uint32_t hasSeekTable = 4;
 constexpr std::uint32_t hasQuality = 8;
 
 // Offsets inside LAME's extension, which follows the Xing part.
+constexpr std::size_t peakAmplitude = 11;
+constexpr std::size_t radioGain = 15;
+constexpr std::size_t audiophileGain = 17;
 constexpr std::size_t delayAndPadding = 21;
 constexpr std::size_t musicLength = 28;
 constexpr std::size_t musicCrc = 32;
@@ -81,32 +87,74 @@ std::array<std::uint8_t, 100> SeekPoints::table(std::uint64_t totalBytes) const 
   return table;
 }
 
-bool describeWholeStream(std::vector<std::uint8_t>& frame, const StreamSummary& summary) {
-  if (frame.size() < 4) return false;
-  const auto header = parseLayer3Header(frame.data());
-  if (!header) return false;
-  const std::size_t xing = header->payloadOffset();
-  if (frame.size() < xing + 8) return false;
-  std::uint8_t* at = frame.data() + xing;
-  if (std::memcmp(at, "Xing", 4) != 0 && std::memcmp(at, "Info", 4) != 0) return false;
-  const std::uint32_t flags = bigEndian32(at + 4);
-  std::size_t offset = xing + 8;
-  const auto field = [&](std::uint32_t flag, std::size_t size) -> std::uint8_t* {
-    if ((flags & flag) == 0) return nullptr;
-    std::uint8_t* place = frame.size() >= offset + size ? frame.data() + offset : nullptr;
-    offset += size;
-    return place;
-  };
-  if (std::uint8_t* frames = field(hasFrames, 4)) putBigEndian32(frames, summary.frames);
-  if (std::uint8_t* bytes = field(hasBytes, 4)) putBigEndian32(bytes, summary.streamBytes);
-  if (std::uint8_t* toc = field(hasSeekTable, 100)) {
-    std::copy(summary.seekTable.begin(), summary.seekTable.end(), toc);
-  }
-  (void)field(hasQuality, 4);
+namespace {
 
-  const std::size_t extension = offset;
-  if (frame.size() < extension + extensionBytes) return false;
-  std::uint8_t* lame = frame.data() + extension;
+// Where LAME's extension begins in a Xing/LAME header frame, found through
+// the Xing part's flags; nothing when `frame` is no such frame.
+std::optional<std::size_t> lameExtension(const std::vector<std::uint8_t>& frame) {
+  if (frame.size() < 4) return std::nullopt;
+  const auto header = parseLayer3Header(frame.data());
+  if (!header) return std::nullopt;
+  const std::size_t xing = header->payloadOffset();
+  if (frame.size() < xing + 8) return std::nullopt;
+  const std::uint8_t* at = frame.data() + xing;
+  if (std::memcmp(at, "Xing", 4) != 0 && std::memcmp(at, "Info", 4) != 0) return std::nullopt;
+  const std::uint32_t flags = bigEndian32(at + 4);
+  std::size_t extension = xing + 8;
+  if ((flags & hasFrames) != 0) extension += 4;
+  if ((flags & hasBytes) != 0) extension += 4;
+  if ((flags & hasSeekTable) != 0) extension += 100;
+  if ((flags & hasQuality) != 0) extension += 4;
+  if (frame.size() < extension + extensionBytes) return std::nullopt;
+  return extension;
+}
+
+// The Xing part's fields, where its flags say it has them.
+struct XingFields {
+  std::uint8_t* frames = nullptr;
+  std::uint8_t* bytes = nullptr;
+  std::uint8_t* seekTable = nullptr;
+};
+
+XingFields xingFields(std::vector<std::uint8_t>& frame, std::size_t xing) {
+  XingFields fields;
+  const std::uint32_t flags = bigEndian32(frame.data() + xing + 4);
+  std::uint8_t* at = frame.data() + xing + 8;
+  if ((flags & hasFrames) != 0) fields.frames = std::exchange(at, at + 4);
+  if ((flags & hasBytes) != 0) fields.bytes = std::exchange(at, at + 4);
+  if ((flags & hasSeekTable) != 0) fields.seekTable = at;
+  return fields;
+}
+
+void putTagCrc(std::vector<std::uint8_t>& frame, std::size_t extension) {
+  putBigEndian16(frame.data() + extension + tagCrc, lameCrc(0, frame.data(), extension + tagCrc));
+}
+
+// A ReplayGain field of the LAME tag: the name code (1 radio, 2 audiophile),
+// the originator 3 ("set automatically"), the sign and the gain in tenths
+// of a dB.
+std::uint16_t gainField(std::uint16_t nameCode, double gainDb) {
+  constexpr std::uint16_t setAutomatically = 3;
+  const auto tenths =
+      static_cast<std::uint16_t>(std::min(std::lround(std::fabs(gainDb) * 10.0), 511L));
+  const std::uint16_t sign = gainDb < 0 && tenths != 0 ? 1 : 0;
+  return static_cast<std::uint16_t>((nameCode << 13) | (setAutomatically << 10) | (sign << 9) |
+                                    tenths);
+}
+
+}  // namespace
+
+bool describeWholeStream(std::vector<std::uint8_t>& frame, const StreamSummary& summary) {
+  const std::optional<std::size_t> extension = lameExtension(frame);
+  if (!extension) return false;
+  const XingFields xing = xingFields(frame, parseLayer3Header(frame.data())->payloadOffset());
+  if (xing.frames != nullptr) putBigEndian32(xing.frames, summary.frames);
+  if (xing.bytes != nullptr) putBigEndian32(xing.bytes, summary.streamBytes);
+  if (xing.seekTable != nullptr) {
+    std::copy(summary.seekTable.begin(), summary.seekTable.end(), xing.seekTable);
+  }
+
+  std::uint8_t* lame = frame.data() + *extension;
   const auto delay = static_cast<std::uint32_t>(std::clamp(summary.encoderDelay, 0, 4095));
   const auto padding = static_cast<std::uint32_t>(std::clamp(summary.padding, 0, 4095));
   lame[delayAndPadding] = static_cast<std::uint8_t>(delay >> 4);
@@ -114,7 +162,20 @@ bool describeWholeStream(std::vector<std::uint8_t>& frame, const StreamSummary& 
   lame[delayAndPadding + 2] = static_cast<std::uint8_t>(padding & 0xFF);
   putBigEndian32(lame + musicLength, summary.streamBytes);
   putBigEndian16(lame + musicCrc, summary.musicCrc);
-  putBigEndian16(lame + tagCrc, lameCrc(0, frame.data(), extension + tagCrc));
+  putTagCrc(frame, *extension);
+  return true;
+}
+
+bool putReplayGain(std::vector<std::uint8_t>& frame, const ReplayGain& gain) {
+  const std::optional<std::size_t> extension = lameExtension(frame);
+  if (!extension) return false;
+  std::uint8_t* lame = frame.data() + *extension;
+  // LAME keeps the peak as a fixed-point number, full scale at 2^23.
+  const double scaled = std::clamp(gain.trackPeak, 0.0, 255.0) * (1 << 23);
+  putBigEndian32(lame + peakAmplitude, static_cast<std::uint64_t>(std::llround(scaled)));
+  putBigEndian16(lame + radioGain, gainField(1, gain.trackGainDb));
+  putBigEndian16(lame + audiophileGain, gain.albumGainDb ? gainField(2, *gain.albumGainDb) : 0);
+  putTagCrc(frame, *extension);
   return true;
 }
 

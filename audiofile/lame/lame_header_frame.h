@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "audiofile/tags/replay_gain.h"
+
 namespace tonvale::audio::lame {
 
 // CRC-16 as the LAME header uses it (polynomial 0x8005 reflected, start 0).
@@ -40,5 +42,12 @@ struct StreamSummary {
 // describes `summary`. Returns false when `frame` is not such a frame.
 [[nodiscard]] bool describeWholeStream(std::vector<std::uint8_t>& frame,
                                        const StreamSummary& summary);
+
+// Puts `gain` into the LAME extension of the header frame: the track's peak
+// as the peak signal amplitude, the track gain as the radio gain and the
+// album gain (none where there is none) as the audiophile gain, both
+// "set automatically", and the tag's CRC anew. Returns false when `frame`
+// is not such a frame.
+[[nodiscard]] bool putReplayGain(std::vector<std::uint8_t>& frame, const ReplayGain& gain);
 
 }  // namespace tonvale::audio::lame

@@ -33,7 +33,8 @@ constexpr std::uint64_t lookAheadFrames = 2;
 class ParallelMp3Writer final : public AudioWriter {
  public:
   ParallelMp3Writer(TemporaryOutput& output, const Mp3EncoderSettings& settings, int rate,
-                    int channels, LameHandle encoder, const Mp3Parallelism& parallelism)
+                    int channels, LameHandle encoder, const Mp3Parallelism& parallelism,
+                    std::optional<ReplayGain> replayGain)
       : output_(output),
         settings_(settings),
         rate_(rate),
@@ -44,7 +45,8 @@ class ParallelMp3Writer final : public AudioWriter {
         encoders_(static_cast<std::size_t>(std::max(parallelism.encoders, 1))),
         segmentFrames_(static_cast<std::uint64_t>(parallelism.segmentFrames)),
         onJoin_(parallelism.onJoin),
-        spare_(std::move(encoder)) {
+        spare_(std::move(encoder)),
+        replayGain_(std::move(replayGain)) {
     buffer_.reserve(static_cast<std::size_t>(segmentInputFrames(0) * frameSamples_) *
                     static_cast<std::size_t>(encoderChannels_));
   }
@@ -76,7 +78,7 @@ class ParallelMp3Writer final : public AudioWriter {
       // One segment or less: the plain path.
       // In pieces, so that an abandon does not wait for the whole segment.
       constexpr std::uint64_t piece = 16384;
-      auto plain = openPlainMp3Writer(output_, std::move(spare_), encoderChannels_);
+      auto plain = openPlainMp3Writer(output_, std::move(spare_), encoderChannels_, replayGain_);
       const std::uint64_t frames = bufferedFrames();
       for (std::uint64_t at = 0; at < frames; at += piece) {
         if (cancelled_) return;
@@ -181,7 +183,8 @@ class ParallelMp3Writer final : public AudioWriter {
     if (oldest->failure) std::rethrow_exception(oldest->failure);
     guard([&] {
       if (!assembler_)
-        assembler_.emplace(output_, encoderDelay_, static_cast<int>(frameSamples_), onJoin_);
+        assembler_.emplace(output_, encoderDelay_, static_cast<int>(frameSamples_), onJoin_,
+                           replayGain_);
       if (assembler_->add(oldest->result)) return;
       // Audio that wants more than the highest bit rate, frame after frame:
       // this encoder leaned on a bit reservoir the stream before it cannot
@@ -226,6 +229,7 @@ class ParallelMp3Writer final : public AudioWriter {
   std::uint64_t segmentFrames_;
   std::function<void(std::uint64_t)> onJoin_;
   LameHandle spare_;
+  std::optional<ReplayGain> replayGain_;
 
   std::vector<float> buffer_;  // from encoderStart(nextSegment_) on
   std::vector<float> stereo_;
@@ -248,9 +252,10 @@ std::unique_ptr<AudioWriter> openParallelMp3Writer(TemporaryOutput& output,
                                                    const Mp3EncoderSettings& settings,
                                                    int samplingRate, int channels,
                                                    LameHandle encoder,
-                                                   const Mp3Parallelism& parallelism) {
+                                                   const Mp3Parallelism& parallelism,
+                                                   const std::optional<ReplayGain>& replayGain) {
   return std::make_unique<ParallelMp3Writer>(output, settings, samplingRate, channels,
-                                             std::move(encoder), parallelism);
+                                             std::move(encoder), parallelism, replayGain);
 }
 
 }  // namespace tonvale::audio::lame

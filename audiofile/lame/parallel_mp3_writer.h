@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "audiofile/audio_writer.h"
 #include "audiofile/lame_configuration.h"
 #include "audiofile/mp3_encoder_settings.h"
 #include "audiofile/mp3_encoder_threads.h"
+#include "audiofile/tags/replay_gain.h"
 #include "audiofile/temporary_output.h"
 
 namespace tonvale::audio::lame {
@@ -20,11 +22,11 @@ namespace tonvale::audio::lame {
 // starts a few frames early, so that its encoder has settled by the frames
 // that are kept. `encoder` is one encoder of the settings, ready to use;
 // an input no longer than one segment is encoded with it on the calling
-// thread, exactly as the plain writer does.
-[[nodiscard]] std::unique_ptr<AudioWriter> openParallelMp3Writer(TemporaryOutput& output,
-                                                                 const Mp3EncoderSettings& settings,
-                                                                 int samplingRate, int channels,
-                                                                 LameHandle encoder,
-                                                                 const Mp3Parallelism& parallelism);
+// thread, exactly as the plain writer does. `replayGain` goes into the
+// header frame's LAME extension where there is one.
+[[nodiscard]] std::unique_ptr<AudioWriter> openParallelMp3Writer(
+    TemporaryOutput& output, const Mp3EncoderSettings& settings, int samplingRate, int channels,
+    LameHandle encoder, const Mp3Parallelism& parallelism,
+    const std::optional<ReplayGain>& replayGain = std::nullopt);
 
 }  // namespace tonvale::audio::lame

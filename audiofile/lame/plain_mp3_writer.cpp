@@ -5,6 +5,7 @@
 
 #include "audiofile/lame/id3v2_tag.h"
 #include "audiofile/lame/lame_encoding.h"
+#include "audiofile/lame/lame_header_frame.h"
 #include "audiofile/lame/stereo_mixdown.h"
 
 namespace tonvale::audio::lame {
@@ -12,10 +13,12 @@ namespace {
 
 class PlainMp3Writer final : public AudioWriter {
  public:
-  PlainMp3Writer(TemporaryOutput& output, LameHandle lame, int channels)
+  PlainMp3Writer(TemporaryOutput& output, LameHandle lame, int channels,
+                 std::optional<ReplayGain> replayGain)
       : output_(output),
         lame_(std::move(lame)),
         channels_(channels),
+        replayGain_(std::move(replayGain)),
         headerAt_(output.position()) {}
 
   void writeFrames(const float* samples, std::size_t frames) override {
@@ -33,8 +36,12 @@ class PlainMp3Writer final : public AudioWriter {
   void finish() override {
     checkLameResult(flushEncoder(lame_.get(), encoded_), output_.destination());
     output_.write(encoded_.data(), encoded_.size());
-    const std::vector<std::uint8_t> header = lameHeaderFrame(lame_.get());
-    if (!header.empty()) output_.writeAt(header.data(), header.size(), headerAt_);
+    std::vector<std::uint8_t> header = lameHeaderFrame(lame_.get());
+    if (header.empty()) return;
+    // A frame LAME made is always one putReplayGain understands; should it
+    // not be, the ID3v2 tag still carries the figures.
+    if (replayGain_) (void)putReplayGain(header, *replayGain_);
+    output_.writeAt(header.data(), header.size(), headerAt_);
   }
 
  private:
@@ -58,6 +65,7 @@ class PlainMp3Writer final : public AudioWriter {
   TemporaryOutput& output_;
   LameHandle lame_;
   int channels_;
+  std::optional<ReplayGain> replayGain_;
   long long headerAt_;  // where the stream's first frame, LAME's header frame, is
   bool wroteAny_ = false;
   std::vector<unsigned char> encoded_;
@@ -67,8 +75,9 @@ class PlainMp3Writer final : public AudioWriter {
 }  // namespace
 
 std::unique_ptr<AudioWriter> openPlainMp3Writer(TemporaryOutput& output, LameHandle encoder,
-                                                int channels) {
-  return std::make_unique<PlainMp3Writer>(output, std::move(encoder), channels);
+                                                int channels,
+                                                const std::optional<ReplayGain>& replayGain) {
+  return std::make_unique<PlainMp3Writer>(output, std::move(encoder), channels, replayGain);
 }
 
 }  // namespace tonvale::audio::lame

@@ -44,11 +44,12 @@ std::optional<int> raisesFrom(const EncodedSegment& next, std::uint64_t join, st
 }  // namespace
 
 StreamAssembler::StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples,
-                                 JoinObserver onJoin)
+                                 JoinObserver onJoin, std::optional<ReplayGain> replayGain)
     : output_(output),
       encoderDelay_(encoderDelay),
       frameSamples_(frameSamples),
       onJoin_(std::move(onJoin)),
+      replayGain_(std::move(replayGain)),
       packer_([this](const std::uint8_t* frame, std::size_t size) { writeFrame(frame, size); }) {}
 
 bool StreamAssembler::add(EncodedSegment& segment) {
@@ -129,7 +130,8 @@ void StreamAssembler::finish(std::uint64_t sourceFrames) {
   summary_.padding = static_cast<int>(
       std::max(0LL, samples - encoderDelay_ - static_cast<long long>(sourceFrames)));
   summary_.seekTable = seekPoints_.table(summary_.streamBytes);
-  if (!describeWholeStream(headerFrame_, summary_)) {
+  if (!describeWholeStream(headerFrame_, summary_) ||
+      (replayGain_ && !putReplayGain(headerFrame_, *replayGain_))) {
     throwAudioError(
         error_number::pathFileAccess,
         "The MP3 encoder's header frame for \"" + output_.destination() + "\" was not understood.");

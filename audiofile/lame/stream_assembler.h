@@ -29,7 +29,10 @@ class StreamAssembler {
  public:
   using JoinObserver = std::function<void(std::uint64_t frame)>;
 
-  StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples, JoinObserver onJoin);
+  // `replayGain`, where there is one, goes into the header frame's LAME
+  // extension.
+  StreamAssembler(TemporaryOutput& output, int encoderDelay, int frameSamples, JoinObserver onJoin,
+                  std::optional<ReplayGain> replayGain = std::nullopt);
 
   // Takes `segment` (the next in stream order) and returns true; returns
   // false and leaves it as it was when it cannot join the stream.
@@ -48,6 +51,7 @@ class StreamAssembler {
   int encoderDelay_;
   int frameSamples_;
   JoinObserver onJoin_;
+  std::optional<ReplayGain> replayGain_;
   Layer3Packer packer_;
   std::optional<EncodedSegment> held_;
   std::uint64_t nextFrame_ = 0;  // of held_, the first not yet placed

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audiofile/tags/cover_picture.h"
+#include "audiofile/tags/replay_gain.h"
 
 namespace tonvale::audio {
 
@@ -23,7 +24,8 @@ inline constexpr std::array allTagFields{TagField::title,  TagField::artist, Tag
 
 // A file's descriptive text, UTF-8 throughout; an empty value is an absent
 // field. Beside it the file's cover picture, where it has one that can
-// travel, or the size of one that was left out for being too large.
+// travel, or the size of one that was left out for being too large, and the
+// ReplayGain figures an MP3 output is to carry.
 class TagSet {
  public:
   [[nodiscard]] const std::string& get(TagField field) const {
@@ -38,12 +40,14 @@ class TagSet {
   // larger than maxCoverBytes; 0 when none was.
   [[nodiscard]] std::uint64_t leftOutCoverBytes() const { return leftOutCoverBytes_; }
   void setLeftOutCoverBytes(std::uint64_t bytes) { leftOutCoverBytes_ = bytes; }
+  [[nodiscard]] const std::optional<ReplayGain>& replayGain() const { return replayGain_; }
+  void setReplayGain(std::optional<ReplayGain> gain) { replayGain_ = gain; }
 
-  // No text and no picture.
+  // No text, no picture and no ReplayGain.
   [[nodiscard]] bool empty() const {
     for (const std::string& value : values_)
       if (!value.empty()) return false;
-    return !cover_;
+    return !cover_ && !replayGain_;
   }
   bool operator==(const TagSet&) const = default;
 
@@ -51,6 +55,7 @@ class TagSet {
   std::array<std::string, allTagFields.size()> values_;
   std::optional<CoverPicture> cover_;
   std::uint64_t leftOutCoverBytes_ = 0;
+  std::optional<ReplayGain> replayGain_;
 };
 
 // The field's name for messages and test output: "title", "artist", ...

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
       {"_root.test", "False"},
       {"_root.mainOutPath", "/home/ada/Music/Converted"},
       {"_root.mainData.version", "7.5.0.0"},
+      {"_root.loudnessNormalize", "true"},
+      {"_root.loudnessTarget", "-16"},
+      {"_root.mp3ReplayGain", "album"},
   };
   for (const auto& [path, value] : settings) player.setVariable(path, value);
   window.show();
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
   // Each file's outcome and the summary go out before the batch's end.
   const std::string converted[] = {
       "Converted to /home/ada/Music/Converted/rain on the roof.mp3: 192 kbit/s CBR, 44,100 Hz, "
-      "joint stereo",
+      "joint stereo; \u221221.4 LUFS \u2192 \u221215.7 LUFS, track gain \u22122.3 dB, album gain "
+      "\u22122.0 dB",
       "Converted to /home/ada/Music/Converted/2024-05-12 Margit.wav: 16-bit PCM, 22,050 Hz, mono",
       "Converted to /home/ada/Music/Converted/tape 03 side A.wav: 16-bit PCM, 48,000 Hz, stereo",
       "Converted to /home/ada/Music/Converted/bassline take 7.mp3: 192 kbit/s CBR, 44,100 Hz, "
@@ -140,8 +144,8 @@ int main(int argc, char** argv) {
 
   // The movie's own functions open the sheets; no program listens here, so
   // the commands they raise go nowhere.
-  const char* const tabs[] = {"options-output", "options-mp3", "options-wav"};
-  for (int tab = 0; tab < 3; ++tab) {
+  const char* const tabs[] = {"options-output", "options-mp3", "options-wav", "options-loudness"};
+  for (int tab = 0; tab < 4; ++tab) {
     QMetaObject::invokeMethod(window.movie(), "openOptions", Q_ARG(QVariant, tab));
     written = save(window, output, tabs[tab]) && written;
   }

@@ -4,17 +4,25 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/dsp/gain.h"
+#include "audiofile/dsp/loudness_meter.h"
 #include "audiofile/dsp/peak_level.h"
 #include "audiofile/tags/riff_info_fit.h"
 #include "common/run_time_error.h"
+#include "kestra/conversion/batch_albums.h"
 #include "kestra/conversion/failure_message.h"
+#include "kestra/conversion/job_passes.h"
+#include "kestra/conversion/loudness_choice.h"
+#include "kestra/conversion/loudness_measuring.h"
+#include "kestra/conversion/loudness_outcome.h"
 #include "kestra/conversion/wav_options.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/settings/program_identity.h"
@@ -22,38 +30,12 @@
 namespace tonvale {
 namespace {
 
-// Whatever escapes the event loop while the job lets it run (the process
-// ending in the middle of a batch, for instance) is not a failure of the
-// job: the job closes its files and lets it travel on.
-struct EventLoopEscape {
-  std::exception_ptr error;
-};
-
-template <typename Call>
-void letEventLoopRun(Call&& call) {
-  try {
-    call();
-  } catch (const RunTimeError&) {
-    throw;
-  } catch (...) {
-    throw EventLoopEscape{std::current_exception()};
-  }
-}
-
-[[nodiscard]] std::int64_t roundHalfToEven(double value) {
-  return static_cast<std::int64_t>(std::nearbyint(value));  // the default mode rounds to even
-}
-
 // The sampling rates audio is recorded at. A header outside them (a damaged
 // or hostile file that claims 1 Hz) describes nothing an output can be made
 // from: 40,000 samples at 1 Hz are eleven hours, which LAME spends minutes
 // resampling before it gives up.
 constexpr std::int32_t lowestRate = 1000;
 constexpr std::int32_t highestRate = 768000;
-
-// The largest block the job reads at once: the block of a mono source at the
-// highest rate.
-constexpr std::int64_t maxBlockSamples = 2 * std::int64_t{highestRate};
 
 [[nodiscard]] RunTimeError rateOutOfRange(const std::string& sourcePath, std::int32_t rate) {
   return RunTimeError(audio::audio_error::invalidStream,
@@ -67,20 +49,6 @@ constexpr std::int64_t maxBlockSamples = 2 * std::int64_t{highestRate};
   return RunTimeError(error_number::divisionByZero,
                       "Division by zero: " + what + " The file was not converted.");
 }
-
-// Where the file's progress stands: samples read in all passes so far, the
-// counts at which the current pass began and is complete, and the count of
-// all passes. `finishing`: the block in hand completes the file, or the
-// output is being completed; a cancel no longer stops the file then.
-struct PassProgress {
-  double written = 0;
-  double passStart = 0;
-  double passEnd = 0;
-  double total = 0;
-  bool finishing = false;
-};
-
-enum class PassEnd { complete, cancelled };
 
 // Tells which tags the output holds cut short; empty when none.
 [[nodiscard]] std::string shortenedTagsNote(const std::vector<audio::TagField>& fields) {
@@ -104,72 +72,6 @@ enum class PassEnd { complete, cancelled };
   const long tenths = std::lround(megabytes * 10);
   return "Its cover picture (" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
          " MB) was left out: pictures over 1 MB are not carried into MP3 tags.";
-}
-
-// Thrown from the writer's waiting hook when the user cancels while a block
-// waits for the encoder: the output is given up at once.
-struct CancelledWhileWaiting {};
-
-// A source that delivers fewer samples than it announced was cut short, for
-// instance by another program while it was read: what arrived is not the
-// whole file, so it must not pass for a converted one.
-[[nodiscard]] RunTimeError endedEarly(const std::string& sourcePath, double written, double total) {
-  const auto percent = static_cast<long long>(written * 100.0 / total);
-  return RunTimeError(error_number::inputPastEnd,
-                      sourcePath + " ended after " + std::to_string(percent) +
-                          " % of the audio its header announced; it may have been "
-                          "cut short or changed while it was read. The file was "
-                          "not converted.");
-}
-
-// Reads the source once from its start, block by block, handing each block
-// to `use`, reporting progress and letting the event loop run after each.
-template <typename UseBlock>
-PassEnd readPass(audio::AudioFile& reader, std::int64_t blockSize, const std::string& sourcePath,
-                 PassProgress& progress, ConversionContext& context, UseBlock&& use) {
-  for (;;) {
-    const auto block = reader.readBlock(static_cast<std::size_t>(blockSize));
-    if (block.empty()) {
-      if (progress.written < progress.passEnd)
-        throw endedEarly(sourcePath, progress.written - progress.passStart,
-                         progress.passEnd - progress.passStart);
-      return PassEnd::complete;
-    }
-    progress.finishing = progress.written + static_cast<double>(block.size()) >= progress.total;
-    try {
-      use(block);
-    } catch (const CancelledWhileWaiting&) {
-      return PassEnd::cancelled;
-    }
-    progress.written += static_cast<double>(block.size());
-    if (progress.written > progress.passEnd) progress.written = progress.passEnd;
-    if (progress.total == 0)
-      throw divisionByZero(sourcePath +
-                           " reports a length of 0 samples but delivers audio, so its progress "
-                           "cannot be worked out.");
-    const double fraction = progress.written / progress.total;
-    letEventLoopRun([&] {
-      context.progress.updateProgress(fraction);
-      context.session.yield();
-    });
-    if (progress.written == progress.passEnd) return PassEnd::complete;
-    if (context.batch.isIdle) return PassEnd::cancelled;
-    letEventLoopRun([&] {
-      for (int i = 0; i < 4; ++i) context.session.yield();
-    });
-  }
-}
-
-// Opens the source beside the event loop: a file can take long to open (a
-// long stream joined from parts is decoded once to count its length), and
-// meanwhile the window must still close and a cancel still land. False when
-// a cancel came first.
-bool openSource(audio::AudioFile& reader, const std::string& sourcePath,
-                ConversionContext& context) {
-  return reader.openForReadingWhile(sourcePath, [&context] {
-    letEventLoopRun([&context] { context.session.yieldWhileWaiting(); });
-    return !context.batch.isIdle;
-  });
 }
 
 // Puts the finished output in place. Unless the user agreed to replace a
@@ -202,11 +104,69 @@ OutcomeKind commitOutput(audio::AudioFile& writer, const std::string& outputPath
   return OutcomeKind::converted;
 }
 
+// Loudness normalisation's gain for the file, where it applies: the album's
+// in album mode (the album keeps its tracks' levels to one another), else
+// the track's.
+struct LoudnessGain {
+  double db = 0;
+  bool heldByPeak = false;
+};
+
+// `encoderChange`: what the MP3 encoder will take of the loudness (0 for a
+// WAV); the gain makes up for it as far as the true-peak ceiling allows.
+LoudnessGain loudnessGainFor(const audio::LoudnessFigures& basis, double targetLufs,
+                             double encoderChange = 0) {
+  LoudnessGain gain;
+  gain.db = basis.gainDbFor(targetLufs - encoderChange, truePeakCeilingDbtp);
+  // A hundredth of a dB is far below what anyone hears: a gain lowered by
+  // less is no gain held back.
+  gain.heldByPeak =
+      !basis.silent() && gain.db < targetLufs - encoderChange - basis.integratedLufs - 0.01;
+  return gain;
+}
+
+// Up to ten seconds from the middle of a source: what the MP3 encoder's
+// effect on the loudness is measured on.
+class MiddleExcerpt {
+ public:
+  MiddleExcerpt(std::int64_t frames, int rate, int channels)
+      : channels_(static_cast<std::size_t>(channels)),
+        start_(static_cast<std::size_t>(std::max<std::int64_t>(0, frames / 2 - 5 * rate))),
+        end_(start_ + static_cast<std::size_t>(10 * rate)) {}
+
+  void take(std::span<const float> samples) {
+    const std::size_t first = seen_;
+    seen_ += samples.size() / channels_;
+    if (seen_ <= start_ || first >= end_) return;
+    const std::size_t from = std::max(first, start_) - first;
+    const std::size_t to = std::min(seen_, end_) - first;
+    samples_.insert(samples_.end(), samples.begin() + static_cast<std::ptrdiff_t>(from * channels_),
+                    samples.begin() + static_cast<std::ptrdiff_t>(to * channels_));
+  }
+
+  // The excerpt after a gain of `db`.
+  [[nodiscard]] std::vector<float> after(double db) const {
+    const auto factor = static_cast<float>(std::pow(10.0, db / 20));
+    std::vector<float> scaled(samples_);
+    for (float& sample : scaled) sample *= factor;
+    return scaled;
+  }
+
+ private:
+  std::size_t channels_;
+  std::size_t start_;
+  std::size_t end_;
+  std::size_t seen_ = 0;
+  std::vector<float> samples_;
+};
+
 // Copies the source into the output block by block, through the stages the
-// WAV options ask for. Normalising needs the peak first, so the source is
-// then read twice and both reads count in the progress. The output becomes
-// visible only through the commit at the end; every other way out of here
-// leaves the destination as it was.
+// WAV options ask for. Normalising, to a peak or to a loudness, and
+// ReplayGain tags need the source measured first, so the source is then read
+// twice and both reads count in the progress (in album mode the first file
+// of an album to get here measures the whole album in its first pass). The
+// output becomes visible only through the commit at the end; every other
+// way out of here leaves the destination as it was.
 OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
                        const std::string& outputPath, audio::ExistingOutput existing,
                        ConversionContext& context, FileOutcome& outcome) {
@@ -218,15 +178,10 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   const std::int32_t rate = reader.samplingRate();
   if (rate < lowestRate || rate > highestRate) throw rateOutOfRange(sourcePath, rate);
   writer.createForWriting(outputPath, 0);
-  const audio::TagSet tags = reader.tags();
-  writer.setTags(tags);
-  outcome.note = shortenedTagsNote(writer.shortenedTags());
-  if (const std::string cover = leftOutCoverNote(tags); !cover.empty())
-    outcome.note += (outcome.note.empty() ? "" : " ") + cover;
+  audio::TagSet tags = reader.tags();
   if (channels == 0)
     throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
-  // About half a second of a stereo source, two seconds of a mono one.
-  const std::int64_t blockSize = std::min(roundHalfToEven(2.0 * rate / channels), maxBlockSamples);
+  const std::int64_t blockSize = blockSizeFor(rate, channels);
   if (blockSize < 1)
     throw RunTimeError(error_number::invalidCall,
                        sourcePath + " reports " + std::to_string(channels) + " channels at " +
@@ -234,6 +189,10 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
                            " Hz, which is no audio that can be read. The file was not converted.");
   const WavOptions options =
       format.appliesWavOptions ? wavOptionsFrom(context.settings) : WavOptions{};
+  const LoudnessChoice loudness = loudnessChoiceFrom(context.settings, !format.appliesWavOptions);
+  // Where both are on, the loudness decides the level, not the peak.
+  const std::optional<int> peakPercent =
+      loudness.targetLufs ? std::nullopt : options.normalizePercent;
   audio::SampleChain chain = wavFormatChain(options.cdQuality, rate, channels);
   // The source's own frequency and channel count unless CD quality asks for
   // others: the library folds more than two channels down to stereo where
@@ -244,8 +203,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
       std::ceil(static_cast<double>(length) * chain.outputRate() / rate)));
 
   const double samplesPerPass = static_cast<double>(channels) * static_cast<double>(length);
-  const int passes = options.normalizePercent ? 2 : 1;
-  PassProgress progress{0, 0, samplesPerPass, samplesPerPass * passes};
+  PassProgress progress{0, 0, samplesPerPass, samplesPerPass};
   // The encoder works on a thread of its own; while a block or the end waits
   // for it, the event loop runs, as it does between blocks.
   writer.setWaitingHook([&] {
@@ -256,22 +214,101 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
     audio::AudioFile& file;
     ~HookRemoval() { file.setWaitingHook({}); }
   } hookRemoval{writer};
-  if (options.normalizePercent) {
-    audio::PeakLevel peak;
+
+  std::optional<audio::LoudnessFigures> track;
+  std::optional<audio::LoudnessFigures> album;
+  const bool albumMode = loudness.replayGain == ReplayGainMode::album && context.albums &&
+                         context.albums->hasAlbum(sourcePath);
+  if (albumMode) {
+    // Held only while measured or read: the album's files are written side
+    // by side.
+    std::optional<BatchAlbums::Hold> hold = holdAlbum(*context.albums, sourcePath, context);
+    if (!hold) return OutcomeKind::cancelled;
+    BatchAlbums::Album& measured = hold->album();
+    if (!measured.measured) {
+      progress.total = 2 * samplesPerPass;
+      if (measureAlbum(measured, context, 0.5) == PassEnd::cancelled) return OutcomeKind::cancelled;
+      progress.written = samplesPerPass;
+    }
+    album = measured.figures;
+    if (const auto found = measured.tracks.find(sourcePath); found != measured.tracks.end())
+      track = found->second;
+  }
+
+  audio::PeakLevel peak;
+  // An MP3 normalised on its own: how much its encoder takes of the loudness
+  // is measured on an excerpt and made up for. An album keeps one gain.
+  const bool foreseesEncoder = !format.appliesWavOptions && loudness.targetLufs && !albumMode;
+  std::optional<MiddleExcerpt> excerpt;
+  int excerptChannels = 0;
+  if (peakPercent || (loudness.measures() && !track)) {
+    // One read measures what is needed: the peak, the loudness.
+    audio::SampleChain measuring =
+        format.appliesWavOptions
+            ? wavFormatChain(options.cdQuality, rate, channels)
+            : mp3MeasuringChain(rate, channels, writer.mp3Shape(rate, channels));
+    std::optional<audio::LoudnessMeter> meter;
+    if (loudness.measures()) meter.emplace(measuring.outputRate(), measuring.outputChannels());
+    if (foreseesEncoder) {
+      excerptChannels = measuring.outputChannels();
+      excerpt.emplace(length, rate, excerptChannels);
+    }
+    const auto measure = [&](std::span<const float> samples) {
+      if (peakPercent) peak.measure(samples);
+      if (meter) meter->measure(samples);
+      if (excerpt) excerpt->take(samples);
+    };
+    progress.passStart = progress.written;
+    progress.passEnd = progress.written + samplesPerPass;
+    progress.total = progress.passEnd + samplesPerPass;
     if (readPass(reader, blockSize, sourcePath, progress, context,
-                 [&](std::span<const float> block) { peak.measure(chain.process(block)); }) ==
+                 [&](std::span<const float> block) { measure(measuring.process(block)); }) ==
         PassEnd::cancelled)
       return OutcomeKind::cancelled;
-    peak.measure(chain.flush());
-    // The second pass runs through fresh stages, so its samples before the
-    // gain are the ones just measured.
-    chain = wavFormatChain(options.cdQuality, rate, channels);
-    chain.add(std::make_unique<audio::Gain>(peak.gainFor(*options.normalizePercent)));
+    measure(measuring.flush());
+    if (meter) track = meter->figures();
     if (!openSource(reader, sourcePath, context)) return OutcomeKind::cancelled;
-    progress.written = samplesPerPass;
-    progress.passStart = samplesPerPass;
-    progress.passEnd = progress.total;
   }
+  progress.passStart = progress.written;
+  progress.passEnd = progress.total;
+
+  LoudnessGain gain;
+  double encoderChange = 0;
+  if (peakPercent) {
+    chain.add(std::make_unique<audio::Gain>(peak.gainFor(*peakPercent)));
+  } else if (loudness.targetLufs && track) {
+    const audio::LoudnessFigures& basis = album ? *album : *track;
+    gain = loudnessGainFor(basis, *loudness.targetLufs);
+    if (excerpt && !basis.silent()) {
+      encoderChange = writer.mp3LoudnessChange(rate, excerptChannels, excerpt->after(gain.db));
+      // A change beyond a few LU is no encoder's doing (a probe gone wrong):
+      // nothing is made up for then.
+      if (std::fabs(encoderChange) > 3) encoderChange = 0;
+      gain = loudnessGainFor(basis, *loudness.targetLufs, encoderChange);
+    }
+    if (gain.db != 0)
+      chain.add(std::make_unique<audio::Gain>(static_cast<float>(std::pow(10.0, gain.db / 20))));
+  }
+  if (track) {
+    LoudnessOutcome said{*track, std::nullopt, gain.heldByPeak, std::nullopt, encoderChange};
+    if (loudness.targetLufs) said.gainDb = gain.db;
+    if (loudness.replayGain != ReplayGainMode::off) {
+      // The tags describe the output: after the gain, where there is one,
+      // and what the encoder takes where that was foreseen.
+      std::optional<audio::LoudnessFigures> albumAfter;
+      if (album) albumAfter = album->afterGain(gain.db);
+      audio::LoudnessFigures trackAfter = track->afterGain(gain.db);
+      trackAfter.integratedLufs += encoderChange;
+      said.replayGain = replayGainFor(trackAfter, albumAfter);
+      tags.setReplayGain(said.replayGain);
+    }
+    outcome.loudness = loudnessText(said);
+  }
+  writer.setTags(tags);
+  outcome.note = shortenedTagsNote(writer.shortenedTags());
+  if (const std::string cover = leftOutCoverNote(tags); !cover.empty())
+    outcome.note += (outcome.note.empty() ? "" : " ") + cover;
+
   if (readPass(reader, blockSize, sourcePath, progress, context, [&](std::span<const float> block) {
         writer.writeBlock(chain.process(block));
       }) == PassEnd::cancelled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 
 namespace tonvale {
 
+class BatchAlbums;
+
 // The two directions are one job with two parameters. The MP3 writer takes
 // the encoder settings attached to it at start and by the option panels.
 struct OutputFormat {
@@ -22,7 +25,9 @@ struct OutputFormat {
 inline constexpr OutputFormat mp3Output{".mp3", false};
 inline constexpr OutputFormat wavOutput{".wav", true};
 
-// What a job works with; all of it belongs to the main window.
+// What a job works with; all of it belongs to the main window. `albums`:
+// the running batch's albums, which ReplayGain's album mode needs; none
+// outside a batch.
 struct ConversionContext {
   Dialogs& dialogs;
   Session& session;
@@ -31,6 +36,7 @@ struct ConversionContext {
   audio::AudioFile& audioWrite;
   BatchState& batch;
   ProgressReporter& progress;
+  std::shared_ptr<BatchAlbums> albums{};
 };
 
 // The output path: the folder (the source's parent, or mainDecodePath when

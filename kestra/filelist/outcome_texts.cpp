@@ -38,6 +38,7 @@ std::string detailOf(const FileOutcome& outcome) {
     case OutcomeKind::converted:
       return "Converted to " + outcome.output +
              (outcome.written.empty() ? std::string() : ": " + outcome.written) +
+             (outcome.loudness.empty() ? std::string() : "; " + outcome.loudness) +
              (outcome.note.empty() ? std::string() : ". " + outcome.note);
     case OutcomeKind::failed:
     case OutcomeKind::missing:

@@ -321,7 +321,7 @@ Item {
                 objectName: "optionsButton"
                 text: "Options"
                 glyph: "\u2699"
-                Accessible.description: "Output folder, MP3 encoding and WAV decoding (Ctrl+,)"
+                Accessible.description: "Output folder, MP3 encoding, WAV decoding and loudness (Ctrl+,)"
                 // The program's bars stay above everything while a batch
                 // runs, so no sheet opens over them.
                 enabled: !root.converting

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import "theme.js" as Theme
 
-// The three option panels behind tabs. Closing raises "close_options".
+// The four option panels behind tabs. Closing raises "close_options".
 Sheet {
     id: sheet
     title: "Options"
@@ -16,7 +16,7 @@ Sheet {
         width: parent.width
         background: Rectangle { color: "transparent" }
         Repeater {
-            model: ["Output folder", "MP3 encoding", "WAV decoding"]
+            model: ["Output folder", "MP3 encoding", "WAV decoding", "Loudness"]
             TabButton {
                 required property string modelData
                 required property int index
@@ -55,5 +55,6 @@ Sheet {
         OutputPanel { objectName: "outputPanel"; width: parent.width }
         Mp3Panel { objectName: "mp3Panel"; width: parent.width }
         WavPanel { objectName: "wavPanel"; width: parent.width }
+        LoudnessPanel { objectName: "loudnessPanel"; width: parent.width }
     }
 }

@@ -10,6 +10,8 @@ Column {
     spacing: 12
     readonly property bool asOriginal: String(vars["_root.wavAsOriginal"]).toLowerCase() !== "false"
     readonly property bool normalize: String(vars["_root.wavNormalize"]).toLowerCase() === "true"
+    // Normalising to a loudness (the Loudness tab) takes the place of the peak.
+    readonly property bool loudnessWins: String(vars["_root.loudnessNormalize"]).toLowerCase() === "true"
     readonly property int level: {
         var value = parseInt(vars["_root.wavNormalizeValue"])
         return isNaN(value) ? 100 : value
@@ -43,7 +45,8 @@ Column {
     Item { width: 1; height: 4 }
     OptionRow {
         label: "Normalise the volume"
-        hint: "Raise the loudest peak to the level below."
+        hint: panel.loudnessWins ? "Not used: the Loudness tab normalises to a loudness instead."
+                                 : "Raise the loudest peak to the level below."
         Switch {
             objectName: "normalizeSwitch"
             checked: panel.normalize

@@ -17,7 +17,8 @@ enum class OutcomeKind { none, converted, failed, kept, missing, cancelled, notR
 // written; empty otherwise. `written` says what a converted file's output is
 // ("160 kbit/s CBR, 22,050 Hz, mono"); `note` what the user should know of a
 // converted file beyond that (a tag the output could not hold whole), empty
-// otherwise.
+// otherwise; `loudness` what the loudness options made of it ("−14.2 LUFS
+// → −16.0 LUFS"), empty where they did nothing.
 struct FileOutcome {
   OutcomeKind kind = OutcomeKind::none;
   std::string source;
@@ -25,6 +26,7 @@ struct FileOutcome {
   std::string error;
   std::string written{};  // {}: a brace list may end before it
   std::string note{};
+  std::string loudness{};
 };
 
 // The kind as one word or two, as a movie and a terminal name it:

@@ -47,6 +47,11 @@ inline constexpr const char* mp3ChannelMode = "_root.mp3ChannelMode";
 inline constexpr const char* mp3EncoderQuality = "_root.mp3EncoderQuality";
 inline constexpr const char* mp3CurrentBitrate = "_root.mp3CurrentBitrate";
 inline constexpr const char* mainToSameFolder = "_root.mainToSameFolder";
+// The loudness options: "true"/"false", the target in LUFS, and the
+// ReplayGain choice "off", "track" or "album".
+inline constexpr const char* loudnessNormalize = "_root.loudnessNormalize";
+inline constexpr const char* loudnessTarget = "_root.loudnessTarget";
+inline constexpr const char* mp3ReplayGain = "_root.mp3ReplayGain";
 
 // Movie to program only.
 inline constexpr const char* currItem = "_root.currItem";

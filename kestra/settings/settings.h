@@ -9,8 +9,9 @@ namespace tonvale {
 // so that a first start encodes exactly as LAME would on its own.
 inline constexpr std::int16_t lameDefaultQuality = 3;
 
-// The converter's ten options, process-wide for the whole run, with their
-// defaults: what a first start uses. Their stored names and order live in the
+// The converter's options, process-wide for the whole run, with their
+// defaults: what a first start uses. The first ten are the original ones;
+// the loudness options follow them. Their stored names and order live in the
 // settings table (settings_table.h), which also knows the one default that
 // depends on the user (defaultSettings); every other part reads and writes
 // these fields directly.
@@ -28,6 +29,19 @@ struct Settings {
   std::int16_t mp3ChannelMode = 100;
   std::int16_t mp3Encoderquality = lameDefaultQuality;
   std::int16_t mp3BitRateQuality = 9;
+  // Loudness: off at a first start, so that files keep their level. On, WAV
+  // and MP3 outputs are brought to `loudnessTarget` LUFS (−31 to −5), never
+  // past −1 dBTP; for WAV output this takes the place of wavNormalize.
+  bool loudnessNormalize = false;
+  std::int16_t loudnessTarget = -16;
+  // ReplayGain tags in MP3 output: "off", "track" or "album".
+  std::string mp3ReplayGain = "off";
 };
+
+inline constexpr std::int16_t lowestLoudnessTarget = -31;
+inline constexpr std::int16_t highestLoudnessTarget = -5;
+
+// The ReplayGain choices as the settings store them.
+enum class ReplayGainMode { off, track, album };
 
 }  // namespace tonvale

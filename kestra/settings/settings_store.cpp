@@ -67,6 +67,7 @@ Settings SettingsStore::read() {
         assignFromText(settings, setting, *textsAtRead_[i]);
       } catch (const RunTimeError&) {
       }
+      bringIntoRange(settings);
     }
     valuesAtRead_[i] = storedText(settings, setting);
   }

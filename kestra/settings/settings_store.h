@@ -11,7 +11,7 @@
 
 namespace tonvale {
 
-// Reads and writes the ten settings under the settings key, in the order of
+// Reads and writes the settings under the settings key, in the order of
 // the settings table.
 class SettingsStore {
  public:

@@ -1,5 +1,7 @@
 #include "kestra/settings/settings_table.h"
 
+#include <algorithm>
+
 #include "common/user_folders.h"
 
 namespace tonvale {
@@ -21,6 +23,9 @@ const std::array<SettingDefinition, settingCount>& settingsTable() {
       {"mp3ChannelMode", &Settings::mp3ChannelMode},
       {"mp3Encoderquality", &Settings::mp3Encoderquality},
       {"mp3BitRateQuality", &Settings::mp3BitRateQuality},
+      {"loudnessNormalize", &Settings::loudnessNormalize},
+      {"loudnessTarget", &Settings::loudnessTarget},
+      {"mp3ReplayGain", &Settings::mp3ReplayGain},
   }};
   return table;
 }
@@ -29,6 +34,38 @@ Settings defaultSettings() {
   Settings settings;
   settings.mainDecodePath = defaultOutputFolder();
   return settings;
+}
+
+std::int16_t clampedLoudnessTarget(std::int16_t lufs) {
+  return std::clamp(lufs, lowestLoudnessTarget, highestLoudnessTarget);
+}
+
+std::optional<ReplayGainMode> replayGainModeNamed(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const ReplayGainMode mode :
+       {ReplayGainMode::off, ReplayGainMode::track, ReplayGainMode::album})
+    if (lower == replayGainModeName(mode)) return mode;
+  return std::nullopt;
+}
+
+std::string_view replayGainModeName(ReplayGainMode mode) {
+  switch (mode) {
+    case ReplayGainMode::track:
+      return "track";
+    case ReplayGainMode::album:
+      return "album";
+    case ReplayGainMode::off:
+      break;
+  }
+  return "off";
+}
+
+void bringIntoRange(Settings& settings) {
+  settings.loudnessTarget = clampedLoudnessTarget(settings.loudnessTarget);
+  settings.mp3ReplayGain = std::string(replayGainModeName(
+      replayGainModeNamed(settings.mp3ReplayGain).value_or(ReplayGainMode::off)));
 }
 
 }  // namespace tonvale

@@ -84,6 +84,8 @@ void CommandDispatcher::run(MovieCommand command, const std::string& argument) {
       return targets_.files.showSelectedOutput();
     case MovieCommand::showAllInFolder:
       return targets_.files.showAllOutputs();
+    case MovieCommand::loudnessOptionUpdated:
+      return targets_.options.readLoudnessOptions();
     case MovieCommand::mainOption:
     case MovieCommand::closeOptions:
       return targets_.options.readSameFolderOption();

@@ -9,7 +9,7 @@ namespace {
 using enum MovieCommand;
 using enum CommandGuard;
 
-constexpr std::array<CommandEntry, 20> commandTable{{
+constexpr std::array<CommandEntry, 21> commandTable{{
     {"mini", mini, none},
     {"drag", drag, none},
     {"quit", quit, none},
@@ -30,6 +30,7 @@ constexpr std::array<CommandEntry, 20> commandTable{{
     {"close_options", closeOptions, none},
     {"showinfolder", showInFolder, none},
     {"showallinfolder", showAllInFolder, none},
+    {"loudnessoptionupdated", loudnessOptionUpdated, none},
 }};
 
 // ASCII only: the movie's command names are plain ASCII, and a locale's

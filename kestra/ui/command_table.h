@@ -28,6 +28,8 @@ enum class MovieCommand {
   // Ours, beyond the original set: the file manager shows the outputs.
   showInFolder,
   showAllInFolder,
+  // The loudness options changed.
+  loudnessOptionUpdated,
 };
 
 // Whether a command runs only while no batch runs, only while one does, or

@@ -59,6 +59,8 @@ MainWindow::MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSet
   driver_.runFilesSideBySide([this](const OutputFormat& format, const std::string& path) {
     return makeWorkerJob(format, path);
   });
+  // The albums first: a batch's jobs need them from its start.
+  driver_.addListener(albums_);
   driver_.addListener(outcomeView_);
   driver_.addListener(progressView_);
 }
@@ -102,7 +104,7 @@ void MainWindow::dragWindow() {
 
 FileOutcome MainWindow::runJob(const OutputFormat& format, const std::string& path) {
   ConversionContext context{desktop_.dialogs, desktop_.session, settings_, *audio_.read,
-                            *audio_.write,    batch_,           driver_};
+                            *audio_.write,    batch_,           driver_,   albums_.current()};
   return convertFile(format, path, context);
 }
 
@@ -110,9 +112,9 @@ WorkerJob MainWindow::makeWorkerJob(const OutputFormat& format, const std::strin
   auto read = std::make_shared<audio::AudioFile>();
   auto write = std::make_shared<audio::AudioFile>();
   write->useEncoderSettingsOf(*audio_.write);
-  return [format, path, settings = settings_, read, write](
+  return [format, path, settings = settings_, read, write, albums = albums_.current()](
              Dialogs& dialogs, Session& session, BatchState& batch, ProgressReporter& progress) {
-    ConversionContext context{dialogs, session, settings, *read, *write, batch, progress};
+    ConversionContext context{dialogs, session, settings, *read, *write, batch, progress, albums};
     return convertFile(format, path, context);
   };
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
+#include "kestra/conversion/albums_of_batch.h"
 #include "kestra/conversion/batch_driver.h"
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/conversion_job.h"
@@ -83,6 +84,7 @@ class MainWindow {
   OptionPanels options_;
   OutcomeView outcomeView_;
   ProgressView progressView_;
+  AlbumsOfBatch albums_{list_};
   BatchDriver driver_;
   CommandDispatcher dispatcher_;
 };

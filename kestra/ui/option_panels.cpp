@@ -9,6 +9,7 @@
 #include "kestra/conversion/mp3_settings.h"
 #include "kestra/conversion/wav_options.h"
 #include "kestra/platform/movie_variables.h"
+#include "kestra/settings/settings_table.h"
 
 namespace tonvale {
 namespace {
@@ -67,6 +68,11 @@ void OptionPanels::pushSettingsToMovie() {
   movie_.setVariable(var::mainToSameFolder, sameFolder);
   movie_.setVariable(var::test, sameFolder);
   movie_.setVariable(var::mainOutPath, settings_.mainDecodePath);
+  // Ours, after the original pushes.
+  movie_.setVariable(var::loudnessNormalize, booleanToLowerText(settings_.loudnessNormalize));
+  movie_.setVariable(var::loudnessTarget,
+                     integerToText(clampedLoudnessTarget(settings_.loudnessTarget)));
+  movie_.setVariable(var::mp3ReplayGain, settings_.mp3ReplayGain);
 }
 
 void OptionPanels::readWavOptions() {
@@ -80,6 +86,32 @@ void OptionPanels::readWavOptions() {
     // The panel shows the level that is used.
     if (settings_.wavNormalizeValue != level)
       movie_.setVariable(var::wavNormalizeValue, integerToText(settings_.wavNormalizeValue));
+  });
+  steps.rethrowFirstFailure();
+}
+
+void OptionPanels::readLoudnessOptions() {
+  SkippableSteps steps;
+  steps.run([&] {
+    settings_.loudnessNormalize = textToBoolean(movie_.getVariable(var::loudnessNormalize));
+  });
+  steps.run([&] {
+    const std::int16_t target = textToInteger16(movie_.getVariable(var::loudnessTarget));
+    settings_.loudnessTarget = clampedLoudnessTarget(target);
+    // The panel shows the target that is used.
+    if (settings_.loudnessTarget != target)
+      movie_.setVariable(var::loudnessTarget, integerToText(settings_.loudnessTarget));
+  });
+  steps.run([&] {
+    const std::string text = movie_.getVariable(var::mp3ReplayGain);
+    const std::optional<ReplayGainMode> mode = replayGainModeNamed(text);
+    if (!mode) {
+      movie_.setVariable(var::mp3ReplayGain, settings_.mp3ReplayGain);
+      throw RunTimeError(
+          error_number::typeMismatch,
+          "\"" + text + "\" is no ReplayGain choice; the choices are off, track and album.");
+    }
+    settings_.mp3ReplayGain = std::string(replayGainModeName(*mode));
   });
   steps.rethrowFirstFailure();
 }

@@ -45,6 +45,14 @@ class OptionPanels {
   // description; the stored preset changes only on "mp3optionupdated".
   void showPresetText(std::int16_t preset);
 
+  // "loudnessoptionupdated": normalisation on or off, its target, the
+  // ReplayGain choice. As for the WAV options, a value that does not convert
+  // keeps its setting, the others still update and the first failure is
+  // thrown afterwards; a target outside −31 to −5 LUFS is stored and shown
+  // as the nearer end, a ReplayGain choice that is none of "off", "track"
+  // and "album" keeps the setting and is shown as it stands.
+  void readLoudnessOptions();
+
   // "mainoption" and "close_options". A value that does not convert throws
   // and keeps the setting.
   void readSameFolderOption();

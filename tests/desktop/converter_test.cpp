@@ -358,6 +358,15 @@ void changeOptionsAndQuit(const std::string& hivePath, const std::string& lockPa
   check(movie.click("normalizeSwitch"), "normalise on");
   check(variable("_root.wavNormalize") == "true", "normalise written");
 
+  // Loudness: normalisation on, its target one step down, album gain.
+  check(movie.click("tab3"), "loudness tab");
+  check(movie.click("loudnessSwitch"), "loudness on");
+  check(variable("_root.loudnessNormalize") == "true", "loudness written");
+  check(movie.focusAndPress("loudnessTarget", Qt::Key_Down), "target");
+  check(variable("_root.loudnessTarget") == "-17", "target one below the first start's -16");
+  check(movie.click("replayGainAlbum"), "album gain");
+  check(variable("_root.mp3ReplayGain") == "album", "album written");
+
   check(movie.click("sheetCloseButton"), "close options");
   check(movie.click("quitButton"), "quit");
   fail("the program did not end on quit");
@@ -394,7 +403,8 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   text << file.rdbuf();
   for (const char* name : {"mainDecodeInSameFolder", "mainDecodePath", "wavDecodeToCD",
                            "wavNormalize", "wavNormalizeValue", "mp3PresetType", "mp3SamplingFreq",
-                           "mp3ChannelMode", "mp3Encoderquality", "mp3BitRateQuality"}) {
+                           "mp3ChannelMode", "mp3Encoderquality", "mp3BitRateQuality",
+                           "loudnessNormalize", "loudnessTarget", "mp3ReplayGain"}) {
     EXPECT_NE(text.str().find(std::string("\"") + name + "\""), std::string::npos) << name;
   }
 
@@ -411,6 +421,9 @@ TEST(ConverterDeathTest, OptionsChangedInTheMovieAreStoredInTheHiveAtQuit) {
   EXPECT_EQ(stored.mp3ChannelMode, 1);
   EXPECT_EQ(stored.mp3Encoderquality, 3);
   EXPECT_EQ(stored.mp3BitRateQuality, 0);
+  EXPECT_TRUE(stored.loudnessNormalize);
+  EXPECT_EQ(stored.loudnessTarget, -17);
+  EXPECT_EQ(stored.mp3ReplayGain, "album");
 }
 
 // How the user or the system ends the program in the middle of a batch.

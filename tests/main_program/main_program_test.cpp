@@ -305,6 +305,46 @@ TEST_F(MainProgramTest, QuitInTheMiddleOfABatchStoresTheSettingsAndLeavesNoOutpu
   EXPECT_NE(storedValue("mainDecodePath"), "<missing>");
 }
 
+// The loudness settings go from the hive to the movie, after every value
+// the movie was always shown, come back through "loudnessoptionupdated", are
+// used by the batch and are stored at quit.
+TEST_F(MainProgramTest, LoudnessSettingsTravelFromTheHiveThroughTheMovieAndBack) {
+  store("loudnessNormalize", "1");
+  store("loudnessTarget", "-40");
+  store("mp3ReplayGain", "Album");
+  testing::writeToneWav(music.file("song.wav"), 44100, 2, 3 * 44100);
+  start({music.file("song.wav")});
+
+  const auto position = [&](const std::string& path) {
+    for (std::size_t i = 0; i < movie.sets.size(); ++i)
+      if (movie.sets[i].first == path) return i;
+    return movie.sets.size();
+  };
+  EXPECT_LT(position("_root.mainOutPath"), position("_root.loudnessNormalize"));
+  EXPECT_EQ(movie.lastSet("_root.loudnessNormalize"), "true");
+  EXPECT_EQ(movie.lastSet("_root.loudnessTarget"), "-31");
+  EXPECT_EQ(movie.lastSet("_root.mp3ReplayGain"), "album");
+
+  movie.movieWrites("_root.loudnessTarget", "-4");
+  movie.movieWrites("_root.mp3ReplayGain", "TRACK");
+  movie.raise("loudnessoptionupdated");
+  EXPECT_EQ(movie.lastSet("_root.loudnessTarget"), "-5") << "the target used is shown";
+  EXPECT_TRUE(desktop.messages.empty());
+
+  movie.raise("startconversion");
+  const std::string row = movie.lastSet("_root.mainData.fileStatusText");
+  // Brought up towards −5 LUFS, so a player is to turn it down.
+  EXPECT_NE(row.find(" LUFS \u2192 \u2212"), std::string::npos) << row;
+  EXPECT_NE(row.find(", track gain \u2212"), std::string::npos) << row;
+
+  movie.movieWrites("_root.loudnessNormalize", "false");
+  movie.raise("loudnessoptionupdated");
+  EXPECT_THROW(movie.raise("quit"), ProcessEnded);
+  EXPECT_EQ(storedValue("loudnessNormalize"), "False");
+  EXPECT_EQ(storedValue("loudnessTarget"), "-5");
+  EXPECT_EQ(storedValue("mp3ReplayGain"), "track");
+}
+
 // A quit whose settings the hive did not take (here a full disk) says so
 // before the program ends; the next start finds the settings saved before.
 TEST_F(MainProgramTest, QuitTellsWhenTheSettingsCouldNotBeStored) {

@@ -68,7 +68,7 @@ TEST_F(SettingsStoreTest, FirstStartReadsTheDefaults) {
   EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
+TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesEverySettingAsTheHiveFileShows) {
   createSettingsKey();
   Settings settings = store.read();
   settings.mainDecodePath.clear();
@@ -77,11 +77,13 @@ TEST_F(SettingsStoreTest, QuitAfterFirstStartWritesAllTenAsTheHiveFileShows) {
   std::vector<std::string> lines = settingsLinesInHive(hivePath);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "\"loudnessNormalize\"=\"False\"", "\"loudnessTarget\"=\"-16\"",
                        "\"mainDecodeInSameFolder\"=\"True\"", "\"mainDecodePath\"=\"\"",
                        "\"mp3BitRateQuality\"=\"9\"", "\"mp3ChannelMode\"=\"100\"",
                        "\"mp3Encoderquality\"=\"3\"", "\"mp3PresetType\"=\"0\"",
-                       "\"mp3SamplingFreq\"=\"7\"", "\"wavDecodeToCD\"=\"False\"",
-                       "\"wavNormalize\"=\"False\"", "\"wavNormalizeValue\"=\"100\""}));
+                       "\"mp3ReplayGain\"=\"off\"", "\"mp3SamplingFreq\"=\"7\"",
+                       "\"wavDecodeToCD\"=\"False\"", "\"wavNormalize\"=\"False\"",
+                       "\"wavNormalizeValue\"=\"100\""}));
 }
 
 TEST_F(SettingsStoreTest, StoredEmptyFolderReadsBackEmptyNotAsTheDefault) {
@@ -110,6 +112,17 @@ TEST_F(SettingsStoreTest, ConvertsStoredTextsAndWritesThemBackInTheirOwnForm) {
       {"mp3BitRateQuality", "loud", "9"},
       {"mp3PresetType", "40000", "0"},
       {"mainDecodeInSameFolder", "yes", "True"},
+      // The loudness settings: a target outside its range is the nearer end,
+      // a ReplayGain choice is kept in lower case, and one that names none
+      // is "off".
+      {"loudnessNormalize", "1", "True"},
+      {"loudnessTarget", "-40", "-31"},
+      {"loudnessTarget", "0", "-5"},
+      {"loudnessTarget", "-20.5", "-20"},
+      {"loudnessTarget", "soft", "-16"},
+      {"mp3ReplayGain", "Album", "album"},
+      {"mp3ReplayGain", "track", "track"},
+      {"mp3ReplayGain", "loud", "off"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + "=" + c.stored);

@@ -30,6 +30,7 @@ TEST(FindCommand, LowerCasesWithoutTrimmingAndKnowsEveryCommand) {
       {"close options", std::nullopt},
       {"mp3optionupdated", MovieCommand::mp3OptionUpdated},
       {"userpressok", MovieCommand::userPressOk},
+      {"LoudnessOptionUpdated", MovieCommand::loudnessOptionUpdated},
   };
   for (const auto& [text, command] : cases) {
     SCOPED_TRACE(text);

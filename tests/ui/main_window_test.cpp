@@ -38,7 +38,13 @@ TEST(MainWindowLoad, PlacesAndLoadsTheMovieSkinAndSplashThenShowsTheSettings) {
   EXPECT_EQ(w.desktop.splashes, (std::vector<std::string>{"/usr/lib/tonvale/mp3_splash.spl"}));
   ASSERT_FALSE(w.movie.sets.empty());
   EXPECT_EQ(w.movie.sets.front().first, "_root.wavAsOriginal");
-  EXPECT_EQ(w.movie.sets.back().first, "_root.mainOutPath");
+  // The original pushes end with the output folder; the loudness options follow them.
+  ASSERT_GE(w.movie.sets.size(), 4u);
+  const std::vector<std::string> last{
+      w.movie.sets[w.movie.sets.size() - 4].first, w.movie.sets[w.movie.sets.size() - 3].first,
+      w.movie.sets[w.movie.sets.size() - 2].first, w.movie.sets.back().first};
+  EXPECT_EQ(last, (std::vector<std::string>{"_root.mainOutPath", "_root.loudnessNormalize",
+                                            "_root.loudnessTarget", "_root.mp3ReplayGain"}));
   EXPECT_TRUE(w.window.batchState().isIdle);
   EXPECT_TRUE(w.desktop.messages.empty());
 }

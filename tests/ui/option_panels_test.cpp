@@ -36,6 +36,9 @@ TEST_F(OptionPanelsTest, TheMovieIsShownEveryValueInItsOwnTextForm) {
       {"_root.mainToSameFolder", "True"},
       {"_root.test", "True"},
       {"_root.mainOutPath", "/music/out"},
+      {"_root.loudnessNormalize", "false"},
+      {"_root.loudnessTarget", "-16"},
+      {"_root.mp3ReplayGain", "off"},
   };
   for (const auto& [path, value] : shown) {
     EXPECT_EQ(movie.getVariable(path), value) << path;
@@ -83,6 +86,52 @@ TEST_F(OptionPanelsTest, AWavValueThatDoesNotConvertKeepsItsSettingAndIsReported
   EXPECT_FALSE(settings.wavDecodeToCD);
   EXPECT_TRUE(settings.wavNormalize);
   EXPECT_EQ(settings.wavNormalizeValue, 100);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_TRUE(desktop.messages[0].text.starts_with("Erro No13 occured.\r Error Description "));
+}
+
+// Reading the loudness options
+
+TEST_F(OptionPanelsTest, LoudnessOptionsAreReadBackWithTheTargetInItsRange) {
+  struct Case {
+    const char* normalize;
+    const char* target;
+    const char* replayGain;
+    bool normalizeOn;
+    int targetStored;
+    const char* targetShown;
+    const char* replayGainStored;
+  };
+  const Case cases[] = {
+      {"true", "-23", "track", true, -23, "-23", "track"},
+      {"FALSE", "-3", "Album", false, -5, "-5", "album"},
+      {"1", "-31.5", "OFF", true, -31, "-31", "off"},
+      {"0", "-100", "album", false, -31, "-31", "album"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    movie.movieWrites("_root.loudnessNormalize", c.normalize);
+    movie.movieWrites("_root.loudnessTarget", c.target);
+    movie.movieWrites("_root.mp3ReplayGain", c.replayGain);
+    raise("loudnessoptionupdated");
+    EXPECT_EQ(settings.loudnessNormalize, c.normalizeOn);
+    EXPECT_EQ(settings.loudnessTarget, c.targetStored);
+    EXPECT_EQ(movie.getVariable("_root.loudnessTarget"), c.targetShown);
+    EXPECT_EQ(settings.mp3ReplayGain, c.replayGainStored);
+  }
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(OptionPanelsTest, AReplayGainChoiceThatIsNoneOfTheThreeKeepsTheSettingAndIsReported) {
+  settings.mp3ReplayGain = "track";
+  movie.movieWrites("_root.loudnessNormalize", "true");
+  movie.movieWrites("_root.loudnessTarget", "-18");
+  movie.movieWrites("_root.mp3ReplayGain", "loud");
+  raise("loudnessoptionupdated");
+  EXPECT_TRUE(settings.loudnessNormalize);
+  EXPECT_EQ(settings.loudnessTarget, -18);
+  EXPECT_EQ(settings.mp3ReplayGain, "track");
+  EXPECT_EQ(movie.getVariable("_root.mp3ReplayGain"), "track") << "the panel shows the setting";
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_TRUE(desktop.messages[0].text.starts_with("Erro No13 occured.\r Error Description "));
 }

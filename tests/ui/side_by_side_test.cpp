@@ -170,6 +170,66 @@ TEST_F(SideBySideTest, CancelStopsEveryRunningFileAndWritesNothing) {
   EXPECT_EQ(movie.lastSet(filePercents), "");
 }
 
+// ReplayGain's album mode: the first file of a folder to start measures
+// the whole folder while the others wait for it; every file then carries
+// the same album gain.
+TEST_F(SideBySideTest, TheFilesOfAFolderShareOneAlbumGain) {
+  settings.mp3ReplayGain = "album";
+  const std::vector<std::pair<const char*, double>> files{
+      {"a.wav", 0.1}, {"b.wav", 0.5}, {"c.wav", 1.0}, {"d.wav", 0.25}};
+  for (const auto& [name, gain] : files) {
+    std::vector<float> samples = testing::musicLikeSamples(44100, 2, 3 * 44100);
+    for (float& sample : samples) sample *= static_cast<float>(gain);
+    testing::writeWav(folder.file(name), 44100, 2, samples);
+  }
+  listFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
+  raise("startconversion");
+
+  ASSERT_EQ(kinds(), std::vector<OutcomeKind>(4, OutcomeKind::converted));
+  std::set<std::string> albumGains;
+  std::set<std::string> trackGains;
+  for (std::size_t position = 1; position <= 4; ++position) {
+    const std::string& figures = window.fileList().outcome(position).loudness;
+    const std::size_t album = figures.find(", album gain ");
+    const std::size_t track = figures.find(", track gain ");
+    ASSERT_NE(album, std::string::npos) << figures;
+    ASSERT_NE(track, std::string::npos) << figures;
+    albumGains.insert(figures.substr(album));
+    trackGains.insert(figures.substr(track, album - track));
+  }
+  EXPECT_EQ(albumGains.size(), 1u);
+  EXPECT_EQ(trackGains.size(), 4u);
+}
+
+TEST_F(SideBySideTest, ACancelWhileAnAlbumIsMeasuredStopsEveryFileOfIt) {
+  settings.mp3ReplayGain = "album";
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+    testing::writeToneWav(folder.file(name), 44100, 2, 20 * 44100);
+  listFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
+  bool cancelled = false;
+  desktop.onWaitingYield = [&](int) {
+    const std::string rows = movie.lastSet(filePercents);
+    const auto entries = entriesOf(rows);
+    // One of the three running files is measuring the album (whichever came
+    // first); the two beside it wait for it and have done nothing yet.
+    if (cancelled || entries.size() != 4) return;
+    const auto waiting = std::count(entries.begin(), entries.begin() + 3, "0");
+    const auto measuring =
+        std::count_if(entries.begin(), entries.begin() + 3,
+                      [](const std::string& e) { return !e.empty() && e != "0" && e != "100"; });
+    if (waiting != 2 || measuring != 1) return;
+    cancelled = true;
+    raise("cancel");
+  };
+  raise("startconversion");
+
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(kinds(), (std::vector<OutcomeKind>{OutcomeKind::cancelled, OutcomeKind::cancelled,
+                                               OutcomeKind::cancelled, OutcomeKind::notReached}));
+  EXPECT_EQ(filesIn(folder), (std::set<std::string>{"a.wav", "b.wav", "c.wav", "d.wav"}));
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
 TEST_F(SideBySideTest, EveryRunningFileHasItsOwnProgressInListOrder) {
   for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
     testing::writeToneWav(folder.file(name), 44100, 2, 15 * 44100);
