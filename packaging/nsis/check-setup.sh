@@ -66,6 +66,14 @@ folder_gone() { [ ! -e "$folder" ]; }
 # company's key behind, empty; the setup starts where a machine that never
 # had the product does.
 wine reg delete 'HKLM\Software\Company' /f >/dev/null 2>&1 || true
+# The extensions install.exe gave the product's own file class, where they
+# had none, keep it after -u; the setup's uninstaller takes them back, as it
+# should on a machine where only the setup installed the product.
+for extension in .mp3 .mp2 .mp1 .mpg .wav .flac .aiff .aif .aifc .caf .w64 .rf64 .ogg .oga .opus; do
+  if [ "$(value_of "HKLM\\Software\\Classes\\$extension" '')" = TonvaleConversion.File ]; then
+    wine reg delete "HKLM\\Software\\Classes\\$extension" /f >/dev/null 2>&1 || true
+  fi
+done
 registry_state "$scratch/before"
 
 status=0

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "audiofile/lame/loudness_probe.h"
@@ -21,7 +22,8 @@ std::vector<float> stereoSine(double amplitude, double seconds) {
   const auto frames = static_cast<std::size_t>(seconds * rate);
   std::vector<float> samples(2 * frames);
   for (std::size_t i = 0; i < frames; ++i) {
-    const auto value = static_cast<float>(amplitude * std::sin(2 * M_PI * 997.0 * i / rate));
+    const auto value =
+        static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * 997.0 * i / rate));
     samples[2 * i] = value;
     samples[2 * i + 1] = value;
   }

@@ -159,7 +159,7 @@ fi
 # 128 + SIGINT. The wait for the progress line is bounded, not timed.
 long_wav="$windows_folder/Lang ö.wav"
 data_bytes=$((600 * 44100 * 4))
-le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
 {
   printf 'RIFF'; printf "$(le32 $((data_bytes + 36)))"; printf 'WAVEfmt '
   printf "$(le32 16)"; printf '\x01\x00\x02\x00'; printf "$(le32 44100)"; printf "$(le32 176400)"
@@ -185,7 +185,8 @@ rm -f "$long_wav"
 printf '%s\n' "$base.mp3" "$base.wav" "Ausgabe Ö" | LC_ALL=C sort | expect_names "$windows_folder"
 
 # --- --save into the registry ------------------------------------------------
-save_options=(--save -b 192 -r 48000 --mono --quality 3 --cd-quality --normalize 87)
+save_options=(--save -b 192 -r 48000 --mono --quality 3 --cd-quality --normalize 87 --loudness -20
+  --replaygain album)
 run_windows save "${save_options[@]}" -o "$(windows_path "$windows_folder")"
 run_linux save-linux "${save_options[@]}" -o "$windows_folder"
 
@@ -198,8 +199,8 @@ awk '/^\[/ { inside = ($0 ~ /\\TonvaleConversion\\Settings\]$/); next }
      inside && /^"/ { line = $0; sub(/^"/, "", line); name = line; sub(/".*/, "", name)
        value = line; sub(/^[^"]*"="/, "", value); sub(/"$/, "", value); gsub(/\\\\/, "\\", value)
        print name "=" value }' "$scratch/linux-hive.reg" | LC_ALL=C sort >"$scratch/linux-values"
-if [ "$(wc -l <"$scratch/windows-values")" -ne 10 ]; then
-  fail "wine reg query shows $(wc -l <"$scratch/windows-values") of the ten settings:"
+if [ "$(wc -l <"$scratch/windows-values")" -ne 13 ]; then
+  fail "wine reg query shows $(wc -l <"$scratch/windows-values") of the thirteen settings:"
   cat "$scratch/windows-values" >&2
 fi
 # reg query writes in the console's OEM code page, which has no "½"; the
