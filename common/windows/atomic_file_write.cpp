@@ -105,6 +105,23 @@ AtomicFile::~AtomicFile() {
   }
 }
 
+namespace {
+
+// Writes all of it, in pieces _write can take; false when a write fails.
+bool writeWhole(int descriptor, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const unsigned step = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int written = ::_write(descriptor, bytes, step);
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
 void AtomicFile::failedWrite() const {
   const int error = errno;
   throw AtomicWriteError(error, Step::write, "cannot write " + temporaryPath_);
@@ -112,28 +129,14 @@ void AtomicFile::failedWrite() const {
 
 void AtomicFile::write(const void* data, std::size_t size) {
   const std::lock_guard lock(positionGuard());
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const unsigned step = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-    const int written = ::_write(descriptor_, bytes, step);
-    if (written <= 0) failedWrite();
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  if (!writeWhole(descriptor_, data, size)) failedWrite();
 }
 
 void AtomicFile::writeAt(const void* data, std::size_t size, long long offset) {
   const std::lock_guard lock(positionGuard());
   const long long back = ::_lseeki64(descriptor_, 0, SEEK_CUR);
   if (back < 0 || ::_lseeki64(descriptor_, offset, SEEK_SET) < 0) failedWrite();
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const unsigned step = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-    const int written = ::_write(descriptor_, bytes, step);
-    if (written <= 0) failedWrite();
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  if (!writeWhole(descriptor_, data, size)) failedWrite();
   if (::_lseeki64(descriptor_, back, SEEK_SET) < 0) failedWrite();
 }
 
