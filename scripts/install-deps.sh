@@ -85,8 +85,19 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt (an update on a timer, a second build) may hold the lock:
+  # wait for it rather than fail.
+  # apt-get update takes the lists' lock, which that option does not cover,
+  # so it is tried again while another apt is running.
+  lock_wait=(-o DPkg::Lock::Timeout=900)
+  for attempt in $(seq 60); do
+    "${as_root[@]}" apt-get "${lock_wait[@]}" update -qq && break
+    pgrep -x 'apt-get|apt|dpkg|unattended-upgr' >/dev/null || exit 1
+    [ "$attempt" -lt 60 ] || exit 1
+    echo "install-deps: another apt is running; waiting for it" >&2
+    sleep 15
+  done
+  "${as_root[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
