@@ -27,12 +27,12 @@ build-sanitize: setup
 	cmake --build --preset sanitize -j $(JOBS)
 
 test-normal: build
-	bash scripts/run-tests.sh $(BUILD)
+	JOBS=$(JOBS) bash scripts/run-tests.sh $(BUILD)
 
 # The decode past 4 GiB (label "long") checks sizes and headers, which the
 # sanitizers do not change; under them it would take many minutes.
 test-sanitize: build-sanitize
-	bash scripts/run-tests.sh $(SANITIZE_BUILD) long
+	JOBS=$(JOBS) bash scripts/run-tests.sh $(SANITIZE_BUILD) long
 
 # The whole suite, once in the normal build and once under the sanitizers.
 test: test-normal test-sanitize
@@ -45,8 +45,10 @@ fuzz: build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh
 	RANDOM_BATCHES=$(RANDOM_BATCHES) bash scripts/run-random-batches.sh $(BUILD)
 
-# Builds only what it runs (the programs and the sample makers, no tests).
-run: setup
+# Installs and builds only what it runs (the programs and the sample makers,
+# no tests and none of the tools the tests use).
+run:
+	bash scripts/install-deps.sh run
 	cmake --preset normal
 	cmake --build --preset normal -j $(JOBS) --target programs
 	bash scripts/run.sh $(BUILD)

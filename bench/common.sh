@@ -58,3 +58,14 @@ compare() {  # label kestra-command tool-command
 peak_kib() {  # command...
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident/ {gsub(/ /, "", $2); print $2}'
 }
+
+# A measuring program of the build (bench/CMakeLists.txt builds them with
+# everything else); says how to get it when the build lacks it.
+bench_program() {  # build_dir name
+  local program="$1/bench/$2"
+  if [ ! -x "$program" ]; then
+    echo "bench: $program is missing; build it first (make build)" >&2
+    exit 1
+  fi
+  echo "$program"
+}

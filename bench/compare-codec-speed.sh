@@ -7,6 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+# bench_program
+source "$root/bench/common.sh"
 seconds=${2:-300}
 runs=${3:-5}
 for tool in lame mpg123; do
@@ -15,10 +17,7 @@ done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-program=$scratch/audio_codec_speed
-c++ -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$root" "$root/bench/audio_codec_speed.cpp" \
-  "$build/audiofile/libtonvale_audiofile.a" "$build/common/libtonvale_common.a" \
-  $(pkg-config --libs sndfile libmpg123 soxr) -lmp3lame -pthread -o "$program"
+program=$(bench_program "$build" kestra-bench-codec-speed)
 
 "$program" material "$scratch/source.wav" "$seconds"
 "$program" convert "$scratch/source.wav" "$scratch/reference.mp3" 128

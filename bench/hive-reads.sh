@@ -5,11 +5,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+# bench_program
+source "$root/bench/common.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-program=$scratch/hive_reads
-c++ -O2 -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$root" "$root/bench/hive_reads.cpp" \
-  "$build/registry/libtonvale_registry.a" "$build/common/libtonvale_common.a" -o "$program"
+program=$(bench_program "$build" kestra-bench-hive-reads)
 
 run() {  # values keys reads
   /usr/bin/time -f "  %e s wall, %U s user, %S s system, peak memory %M KiB" "$program" "$scratch" "$@"

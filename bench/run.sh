@@ -51,8 +51,7 @@ make_material
 
 # The plain library loops (no code of ours, no flush to disk) that the
 # converter is measured against.
-plain="$material/plain_loops"
-c++ -O2 -std=c++20 bench/plain_loops.cpp $(pkg-config --libs sndfile libmpg123) -lmp3lame -o "$plain"
+plain=$(bench_program "$build" kestra-bench-plain-loops)
 
 k="$cli -q --yes -o $out"
 echo

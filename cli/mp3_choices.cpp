@@ -7,6 +7,7 @@
 
 #include "audiofile/mp3_encoder_settings.h"
 #include "audiofile/mp3_presets.h"
+#include "common/text_case.h"
 #include "kestra/conversion/mp3_index_tables.h"
 
 namespace tonvale::cli {
@@ -25,11 +26,9 @@ std::vector<TableEntry> entriesOf(const std::array<Value, size>& values) {
 
 std::string normalisedName(const std::string& name) {
   std::string result;
-  for (const unsigned char c : name) {
-    if (c == ' ' || c == '-' || c == '_') continue;
-    result += static_cast<char>(std::tolower(c));
-  }
-  return result;
+  for (const char c : name)
+    if (c != ' ' && c != '-' && c != '_') result += c;
+  return asciiLowerCase(result);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/run_time_error.h"
+#include "common/text_case.h"
 
 namespace tonvale {
 namespace {
@@ -15,16 +16,6 @@ std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 [[noreturn]] void typeMismatch(std::string_view text) {
@@ -54,8 +45,8 @@ double textToNumber(std::string_view text) {
 
 bool textToBoolean(std::string_view text) {
   const std::string_view word = trimBlanks(text);
-  if (equalsIgnoringCase(word, "true")) return true;
-  if (equalsIgnoringCase(word, "false")) return false;
+  if (equalsIgnoringAsciiCase(word, "true")) return true;
+  if (equalsIgnoringAsciiCase(word, "false")) return false;
   return textToNumber(text) != 0.0;
 }
 

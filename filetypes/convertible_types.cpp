@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "common/text_case.h"
+
 namespace tonvale {
 namespace {
 
@@ -35,13 +37,6 @@ constexpr std::array table{
     ConvertibleType{"opus", ConversionJob::encodeToMp3, "audio/x-opus+ogg;audio/ogg",
                     SourceContent::ogg},
 };
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 }  // namespace
 
@@ -76,7 +71,7 @@ std::span<const ConvertibleType> convertibleTypes() {
 
 const ConvertibleType* convertibleTypeFor(std::string_view extension) {
   for (const ConvertibleType& type : table)
-    if (sameIgnoringCase(type.extension, extension)) return &type;
+    if (equalsIgnoringAsciiCase(type.extension, extension)) return &type;
   return nullptr;
 }
 

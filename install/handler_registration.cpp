@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "common/text_case.h"
 #include "filetypes/convertible_types.h"
 #include "install/installer_identity.h"
 
@@ -16,12 +17,6 @@ constexpr const char* failedRead = "Error";
 
 [[nodiscard]] std::string entryName(std::size_t number) {
   return "ContextMenu" + std::to_string(number);
-}
-
-[[nodiscard]] std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace
@@ -69,7 +64,8 @@ std::vector<std::string> HandlerRegistration::collectFileClasses() const {
 
 bool HandlerRegistration::handlerIsAttached(const std::string& fileClass) const {
   if (verb_ && !verbIsAttached(registry_, fileClass, *verb_)) return false;
-  return lowerCase(registry_.readValue(handlerKeyPath(fileClass), "")) == lowerCase(handlerClassId);
+  return equalsIgnoringAsciiCase(registry_.readValue(handlerKeyPath(fileClass), ""),
+                                 handlerClassId);
 }
 
 bool HandlerRegistration::isUpToDate(const std::vector<std::string>& stored,

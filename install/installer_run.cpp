@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/text_case.h"
 #include "install/handler_registration.h"
 #include "install/installer_identity.h"
 #include "registry/custom_registry.h"
@@ -44,9 +45,7 @@ std::string commandTextFromArguments(int argc, const char* const* argv) {
 }
 
 InstallerSwitch switchFromCommandText(std::string_view commandText) {
-  std::string lowered(commandText);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lowered = asciiLowerCase(commandText);
   if (lowered == "-i") return InstallerSwitch::install;
   if (lowered == "-u") return InstallerSwitch::uninstall;
   return InstallerSwitch::none;

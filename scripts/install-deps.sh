@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and running Tonvale
 # Converter need. Safe to run again: packages already present are left alone
 # and apt is not touched at all when nothing is missing.
-#   scripts/install-deps.sh              the build, the tests and the programs
+#   scripts/install-deps.sh run          the build and the programs (make run)
+#   scripts/install-deps.sh              and also the tools the tests use
 #   scripts/install-deps.sh fuzz         and also clang with libFuzzer (make fuzz)
 #   scripts/install-deps.sh --packaging  and also the tools that check an
 #                                        installation and the package (CI)
@@ -11,8 +12,8 @@
 set -euo pipefail
 
 packages=(
-  # build and test
-  build-essential cmake pkg-config googletest libgtest-dev clang-format
+  # build (the normal preset configures the tests too, so GoogleTest)
+  build-essential cmake pkg-config googletest libgtest-dev
   # a compiler cache, so that a build after an earlier one is quick
   ccache
   # codecs
@@ -27,24 +28,32 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtquick-shapes fonts-dejavu-core fonts-liberation
-  # a locale that writes numbers with a decimal comma, for the tests
-  locales
-  # the file-manager entries: MIME and desktop databases, and the tools the
-  # tests check the entries with
-  shared-mime-info desktop-file-utils libglib2.0-bin
-  # Wayland: the client library kestra asks the compositor with, Qt's
-  # platform plugin, and Weston's headless backend for the window's test
-  libwayland-dev qt6-wayland weston
-  # the tests' private D-Bus bus, on which the desktop's services are stood in
-  dbus-daemon
-  # the formats' own tools, which make and read back test files independently
-  # of our code: cover pictures (metaflac, opusenc, vorbiscomment) and what
-  # ffmpeg and ffprobe find in an output
-  flac opus-tools vorbis-tools ffmpeg
-  # the window as a screen reader reads it: an X server of the test's own
-  # with a window manager, the accessibility bus and AT-SPI for Python
-  xvfb openbox at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # Wayland: the client library kestra asks the compositor with, and Qt's
+  # platform plugin
+  libwayland-dev qt6-wayland
 )
+if [ "${1:-}" != run ]; then
+  packages+=(
+    # formatting what a change touched
+    clang-format
+    # a locale that writes numbers with a decimal comma, for the tests
+    locales
+    # the file-manager entries: MIME and desktop databases, and the tools the
+    # tests check the entries with
+    shared-mime-info desktop-file-utils libglib2.0-bin
+    # Weston's headless backend for the window's test on Wayland
+    weston
+    # the tests' private D-Bus bus, on which the desktop's services are stood in
+    dbus-daemon
+    # the formats' own tools, which make and read back test files
+    # independently of our code: cover pictures (metaflac, opusenc,
+    # vorbiscomment) and what ffmpeg and ffprobe find in an output
+    flac opus-tools vorbis-tools ffmpeg
+    # the window as a screen reader reads it: an X server of the test's own
+    # with a window manager, the accessibility bus and AT-SPI for Python
+    xvfb openbox at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  )
+fi
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package.
   packages+=(clang libclang-rt-14-dev)
@@ -100,7 +109,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "${1:-}" != run ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "install-deps: generating the de_DE.UTF-8 locale" >&2
   "${as_root[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   "${as_root[@]}" locale-gen >/dev/null

@@ -24,4 +24,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset DISPLAY WAYLAND_DISPLAY
 
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600 -LE "$exclude"
+# JOBS (the Makefile's, else every core) sets how many tests run at once.
+ctest --test-dir "$build_dir" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600 -LE "$exclude"

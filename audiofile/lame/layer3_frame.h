@@ -27,7 +27,6 @@ struct Layer3Header {
   }
   // How far back into earlier frames main data may start (main_data_begin).
   [[nodiscard]] std::size_t reservoirLimit() const { return mpeg1 ? 511 : 255; }
-  [[nodiscard]] int samplesPerFrame() const { return mpeg1 ? 1152 : 576; }
 };
 
 // The header at `bytes` if it is one of a Layer III frame this code can

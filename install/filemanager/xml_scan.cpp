@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/text_case.h"
+
 namespace tonvale::install::filemanager {
 namespace {
 
@@ -150,10 +152,7 @@ class Scanner {
     pos_ += 2;  // <?
     std::string target;
     if (!scanName(target)) return false;
-    std::string lowered = target;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lowered == "xml" && !declarationAllowed) {
+    if (asciiLowerCase(target) == "xml" && !declarationAllowed) {
       return fail("an XML declaration that is not at the very start");
     }
     if (!atEnd() && !isSpace(s_[pos_]) && !at("?>"))

@@ -46,7 +46,6 @@ class HandoffMessageReader {
   enum class Part { header, count, paths };
 
   MessageState fail();
-  void takeCountDigit(char c);
 
   MessageState state_ = MessageState::incomplete;
   Part part_ = Part::header;

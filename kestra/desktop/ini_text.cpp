@@ -5,6 +5,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "common/text_case.h"
+
 namespace tonvale::desktop {
 namespace {
 
@@ -14,19 +16,13 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> readIniSection(const std::string& path,
                                                                  const std::string& section) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
-  const std::string wanted = lowered(section);
+  const std::string wanted = asciiLowerCase(section);
   std::string current;
   bool found = wanted.empty();
   std::map<std::string, std::string> keys;
@@ -35,13 +31,13 @@ std::optional<std::map<std::string, std::string>> readIniSection(const std::stri
     line = trimmed(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      current = lowered(trimmed(line.substr(1, line.size() - 2)));
+      current = asciiLowerCase(trimmed(line.substr(1, line.size() - 2)));
       found = found || current == wanted;
       continue;
     }
     const auto equals = line.find('=');
     if (equals == std::string::npos || current != wanted) continue;
-    keys[lowered(trimmed(line.substr(0, equals)))] = trimmed(line.substr(equals + 1));
+    keys[asciiLowerCase(trimmed(line.substr(0, equals)))] = trimmed(line.substr(equals + 1));
   }
   if (in.bad() || !found) return std::nullopt;
   return keys;

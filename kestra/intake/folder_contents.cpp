@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/text_case.h"
 #include "common/utf8_path.h"
 #include "filetypes/convertible_types.h"
 #include "kestra/platform/file_system.h"
@@ -15,18 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Letter case aside first, then exactly, so that the order is total.
 bool nameOrder(const fs::path& a, const fs::path& b) {
   const std::string left = utf8FromPath(a.filename());
   const std::string right = utf8FromPath(b.filename());
-  const std::string lowerLeft = lowerCase(left);
-  const std::string lowerRight = lowerCase(right);
+  const std::string lowerLeft = asciiLowerCase(left);
+  const std::string lowerRight = asciiLowerCase(right);
   return lowerLeft != lowerRight ? lowerLeft < lowerRight : left < right;
 }
 

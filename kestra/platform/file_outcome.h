@@ -45,9 +45,6 @@ struct OutcomeCounts {
   std::size_t clash = 0;
 
   void add(OutcomeKind kind);
-  [[nodiscard]] std::size_t unconverted() const {
-    return failed + kept + missing + cancelled + notReached + clash;
-  }
 };
 
 }  // namespace tonvale

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text_case.h"
 #include "common/user_folders.h"
 
 namespace tonvale {
@@ -41,12 +42,9 @@ std::int16_t clampedLoudnessTarget(std::int16_t lufs) {
 }
 
 std::optional<ReplayGainMode> replayGainModeNamed(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const ReplayGainMode mode :
        {ReplayGainMode::off, ReplayGainMode::track, ReplayGainMode::album})
-    if (lower == replayGainModeName(mode)) return mode;
+    if (equalsIgnoringAsciiCase(text, replayGainModeName(mode))) return mode;
   return std::nullopt;
 }
 

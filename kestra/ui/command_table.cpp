@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "common/text_case.h"
+
 namespace tonvale {
 namespace {
 
@@ -32,15 +34,6 @@ constexpr std::array<CommandEntry, 21> commandTable{{
     {"showallinfolder", showAllInFolder, none},
     {"loudnessoptionupdated", loudnessOptionUpdated, none},
 }};
-
-// ASCII only: the movie's command names are plain ASCII, and a locale's
-// rules must not make an unrelated byte match one.
-std::string asciiLowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 }  // namespace
 
