@@ -1,7 +1,6 @@
 #include "audiofile/audio_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -15,15 +14,11 @@
 #include "audiofile/audio_errors.h"
 #include "audiofile/audio_reader.h"
 #include "audiofile/audio_writer.h"
-#include "audiofile/lame/loudness_probe.h"
-#include "audiofile/lame_configuration.h"
 #include "audiofile/mp3_description.h"
 #include "audiofile/mp3_presets.h"
-#include "audiofile/mp3_writer.h"
+#include "audiofile/output_formats.h"
 #include "audiofile/reader_factory.h"
-#include "audiofile/tags/riff_info_fit.h"
 #include "audiofile/temporary_output.h"
-#include "audiofile/wav_writer.h"
 #include "audiofile/writer_thread.h"
 #include "common/run_time_error.h"
 #include "common/utf8_path.h"
@@ -31,16 +26,12 @@
 namespace tonvale::audio {
 namespace {
 
-enum class OutputFormat { wav, mp3 };
-
-OutputFormat outputFormatFor(const std::string& path) {
-  std::string extension = utf8FromPath(pathFromUtf8(path).extension());
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".wav") return OutputFormat::wav;
-  if (extension == ".mp3") return OutputFormat::mp3;
-  throwAudioError(audio_error::unsupportedOutput,
-                  "Cannot write \"" + path + "\": only .mp3 and .wav files can be written.");
+const OutputFormat& outputFormatFor(const std::string& path) {
+  if (const OutputFormat* format = outputFormatForPath(utf8FromPath(pathFromUtf8(path).filename())))
+    return *format;
+  throwAudioError(
+      audio_error::unsupportedOutput,
+      "Cannot write \"" + path + "\": only " + writableExtensionsText() + " files can be written.");
 }
 
 [[noreturn]] void failInvalidCall(const std::string& what) {
@@ -71,7 +62,7 @@ struct AudioFile::State {
   // first.
   std::unique_ptr<TemporaryOutput> output;
   std::unique_ptr<WriterThread> writer;
-  OutputFormat format = OutputFormat::wav;
+  const OutputFormat* format = nullptr;
   int streamRate = 0;
   int streamChannels = 0;
   std::int64_t expectedFrames = 0;
@@ -86,20 +77,22 @@ struct AudioFile::State {
 
   Mp3EncoderSettings parameters;
   std::optional<Mp3EncoderSettings> attached;
+  std::map<std::string, int, std::less<>> formatOptions;
 
   [[nodiscard]] const Mp3EncoderSettings& encoderSettings() const {
     return attached ? *attached : parameters;
   }
+
+  [[nodiscard]] EncoderChoices choices() const { return {encoderSettings(), formatOptions}; }
+
+  [[nodiscard]] OutputStream stream() const { return {streamRate, streamChannels, expectedFrames}; }
 
   void startWriter() {
     if (streamRate <= 0 || streamChannels <= 0) {
       failInvalidCall("Cannot write \"" + output->destination() +
                       "\": the output stream's sampling frequency and channels were not set.");
     }
-    std::unique_ptr<AudioWriter> encoder =
-        format == OutputFormat::wav
-            ? openWavWriter(*output, streamRate, streamChannels, tags, expectedFrames)
-            : openMp3Writer(*output, encoderSettings(), streamRate, streamChannels, tags);
+    std::unique_ptr<AudioWriter> encoder = format->openWriter(*output, choices(), stream(), tags);
     writer = std::make_unique<WriterThread>(std::move(encoder), streamChannels, [this] {
       output->commit(temporaryExisting(existing));
     });
@@ -110,8 +103,7 @@ struct AudioFile::State {
   // output is in place by then, so that is no failure of the output).
   [[nodiscard]] std::string outputDescription() const noexcept {
     try {
-      if (format == OutputFormat::wav) return describeWavOutput(streamRate, streamChannels);
-      return describeMp3Output(encoderSettings(), streamRate, std::min(streamChannels, 2));
+      return format->describe(choices(), stream());
     } catch (...) {
       return {};
     }
@@ -203,9 +195,13 @@ bool AudioFile::openForReadingWhile(const std::string& path,
 }
 
 void AudioFile::createForWriting(const std::string& path, int /*mode*/) {
+  createForWriting(path, outputFormatFor(path));
+}
+
+void AudioFile::createForWriting(const std::string& path, const OutputFormat& format) {
   close();
   state_->committed.clear();
-  state_->format = outputFormatFor(path);
+  state_->format = &format;
   state_->output = std::make_unique<TemporaryOutput>(path);
   state_->streamRate = 0;
   state_->streamChannels = 0;
@@ -356,9 +352,14 @@ void AudioFile::attachEncoderSettings(const Mp3EncoderSettings& settings) {
   state_->attached = settings;
 }
 
+void AudioFile::chooseFormatOptions(std::map<std::string, int, std::less<>> values) {
+  state_->formatOptions = std::move(values);
+}
+
 void AudioFile::useEncoderSettingsOf(const AudioFile& other) {
   state_->parameters = other.state_->parameters;
   state_->attached = other.state_->attached;
+  state_->formatOptions = other.state_->formatOptions;
 }
 
 std::int64_t AudioFile::length() const {
@@ -390,8 +391,8 @@ void AudioFile::setTags(const TagSet& tags) {
 }
 
 std::vector<TagField> AudioFile::shortenedTags() const {
-  if (!state_->output || state_->format != OutputFormat::wav) return {};
-  return fitToRiffInfo(state_->tags).cut;
+  if (!state_->output || !state_->format->shortenedTags) return {};
+  return state_->format->shortenedTags(state_->tags);
 }
 
 std::string AudioFile::settingsDescription() const {
@@ -408,17 +409,19 @@ std::string AudioFile::settingsDescription() const {
   return describeLameEncoder(settings, rate, 2, false);
 }
 
-Mp3Shape AudioFile::mp3Shape(std::int32_t inputRate, std::int32_t inputChannels) const {
-  const LameHandle lame = makeLameEncoder(state_->encoderSettings(), inputRate,
-                                          std::clamp(inputChannels, 1, 2), "the MP3 output");
-  Mp3Shape shape;
-  shape.channels = lame_get_mode(lame.get()) == MONO ? 1 : 2;
-  return shape;
+int AudioFile::keptChannels(std::int32_t inputRate, std::int32_t inputChannels) const {
+  if (!state_->output) failInvalidCall("There is no output whose channels to tell: none is open.");
+  const OutputFormat& format = *state_->format;
+  return format.keptChannels ? format.keptChannels(state_->choices(), inputRate, inputChannels)
+                             : inputChannels;
 }
 
-double AudioFile::mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
-                                    std::span<const float> samples) const {
-  return lame::mp3LoudnessChange(state_->encoderSettings(), rate, channels, samples);
+double AudioFile::encoderLoudnessChange(std::int32_t rate, std::int32_t channels,
+                                        std::span<const float> samples) const {
+  if (!state_->output) failInvalidCall("There is no output whose encoder to ask: none is open.");
+  const OutputFormat& format = *state_->format;
+  return format.loudnessChange ? format.loudnessChange(state_->choices(), rate, channels, samples)
+                               : 0.0;
 }
 
 }  // namespace tonvale::audio

@@ -2,20 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
+#include "audiofile/output_format.h"
 #include "audiofile/tags/tag_set.h"
 
 namespace tonvale::audio {
-
-// What an MP3 keeps of its source: its channel count (1 or 2).
-struct Mp3Shape {
-  int channels = 2;
-};
 
 // Whether committing an output replaces a file found at its destination.
 enum class ExistingOutput { replace, keep };
@@ -57,10 +54,14 @@ class AudioFile {
   [[nodiscard]] bool openForReadingWhile(const std::string& path,
                                          const std::function<bool()>& keepWaiting);
 
-  // Starts an output; the format follows the extension, ".mp3" or ".wav" in
-  // any letter case. The temporary file is created at once, so a missing
-  // folder or a folder without write permission fails here.
+  // Starts an output; the format follows the extension, that of a row of the
+  // table of output formats (output_formats.h) in any letter case. The
+  // temporary file is created at once, so a missing folder or a folder
+  // without write permission fails here.
   void createForWriting(const std::string& path, int mode = 0);
+
+  // Starts an output of `format`, whatever the path's extension.
+  void createForWriting(const std::string& path, const OutputFormat& format);
 
   // Closes what is open; a writer that was not committed discards its
   // temporary file. Also fine when nothing is open.
@@ -114,8 +115,12 @@ class AudioFile {
   // description follow it.
   void attachEncoderSettings(const Mp3EncoderSettings& settings);
 
-  // Takes a copy of the MP3 parameters and settings of `other`, so that this
-  // object writes MP3 output as `other` would.
+  // The options of the other output formats by name (an Opus bit rate, a
+  // FLAC level); a format takes those of its own options it finds here.
+  void chooseFormatOptions(std::map<std::string, int, std::less<>> values);
+
+  // Takes a copy of the MP3 parameters and settings and of the format
+  // options of `other`, so that this object writes output as `other` would.
   void useEncoderSettingsOf(const AudioFile& other);
 
   // Of the file open for reading: length in sample frames (exact, gapless for
@@ -145,15 +150,17 @@ class AudioFile {
   // rate, and a mono source stays mono.
   [[nodiscard]] std::string settingsDescription() const;
 
-  // What the MP3 the attached settings (or the MP3 parameters) make from a
-  // source of `inputChannels` channels at `inputRate` Hz keeps of it.
-  [[nodiscard]] Mp3Shape mp3Shape(std::int32_t inputRate, std::int32_t inputChannels) const;
+  // How many channels the output being written keeps of a source of
+  // `inputChannels` channels at `inputRate` Hz (an MP3 one or two, as its
+  // settings say).
+  [[nodiscard]] int keptChannels(std::int32_t inputRate, std::int32_t inputChannels) const;
 
-  // How much the MP3 the attached settings make changes the loudness of
-  // `samples` (interleaved, 1 or 2 channels at `rate` Hz), in LU: they are
-  // encoded and decoded in memory. 0 where that cannot be told.
-  [[nodiscard]] double mp3LoudnessChange(std::int32_t rate, std::int32_t channels,
-                                         std::span<const float> samples) const;
+  // How much the encoder of the output being written changes the loudness of
+  // `samples` (interleaved, as kept, at `rate` Hz), in LU: a lossy format's
+  // encodes and decodes them in memory. 0 for a format that keeps the
+  // samples, and where that cannot be told.
+  [[nodiscard]] double encoderLoudnessChange(std::int32_t rate, std::int32_t channels,
+                                             std::span<const float> samples) const;
 
  private:
   struct State;

@@ -8,6 +8,7 @@
 
 #include "audiofile/audio_errors.h"
 #include "audiofile/early_write_back.h"
+#include "audiofile/output_formats.h"
 #include "common/abandoned_temporaries.h"
 #include "common/run_time_error.h"
 #include "common/utf8_path.h"
@@ -27,9 +28,10 @@ bool isTemporaryOutputName(std::string_view name) {
   if (!name.starts_with('.') || marker == 0 || marker == std::string_view::npos) return false;
   const std::string_view rest = name.substr(marker + 9);
   if (!isUniqueNamePart(rest.substr(0, 6))) return false;
-  std::string extension(rest.substr(6));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension.empty() || extension == ".mp3" || extension == ".wav";
+  // Named after a row of the table of output formats, or (an older name)
+  // with no extension at all.
+  const std::string_view extension = rest.substr(6);
+  return extension.empty() || outputFormatForPath("x" + std::string(extension)) != nullptr;
 }
 
 bool isFolder(const std::string& path) {

@@ -7,22 +7,22 @@
 
 #include "audiofile/mp3_encoder_threads.h"
 #include "cli/cli_options.h"
+#include "cli/cli_settings.h"
 #include "cli/exit_status.h"
 #include "cli/interrupt_signal.h"
-#include "cli/movie_options.h"
 #include "cli/mp3_choices.h"
 #include "cli/mp3_warning.h"
 #include "cli/progress_renderer.h"
 #include "cli/terminal_batch_view.h"
 #include "cli/terminal_converter.h"
 #include "cli/terminal_desktop.h"
-#include "cli/terminal_player.h"
 #include "cli/terminal_streams.h"
+#include "kestra/converter/converter.h"
+#include "kestra/filelist/listed_paths.h"
 #include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/batch_events.h"
-#include "kestra/platform/movie_variables.h"
 #include "kestra/platform/no_window.h"
-#include "kestra/platform/variable_path.h"
+#include "kestra/settings/settings_store.h"
 #include "registry/user_registry.h"
 
 namespace tonvale::cli {
@@ -35,10 +35,10 @@ ProgressStyle progressStyle(const CliOptions& options) {
 
 // Runs the batch to its end. A stalled batch (a step failed) waits for a
 // cancel, which the terminal gives at once.
-BatchEnd convertListedFiles(const TerminalBatchView& view, PlayerEvents& commands) {
-  commands.onCommand("startconversion", "");
+BatchEnd convertListedFiles(const TerminalBatchView& view, Converter& converter) {
+  converter.start();
   const BatchEnd end = view.end().value_or(BatchEnd::stalled);
-  if (end == BatchEnd::stalled) commands.onCommand("cancel", "");
+  if (end == BatchEnd::stalled) converter.cancel();
   return end;
 }
 
@@ -67,30 +67,44 @@ int reportBatch(BatchEnd end, const FileList& files, const TerminalDesktop& desk
   return status;
 }
 
+// What the paths left out, and what a full list refused, are messages,
+// shown even with -q.
+void tellWhatWasLeftOut(const ListedPaths& listed) {
+  if (listed.refused > 0) std::cerr << "kestra-cli: " << terminalText(listFullText()) << '\n';
+  if (!listed.note.empty()) std::cerr << "kestra-cli: " << terminalText(listed.note) << '\n';
+}
+
+// Stores the settings as the desktop program's quit does, without ending
+// anything; says whether the hive took them.
+int saveSettings(Converter& converter, bool quiet) {
+  const std::vector<std::string> notStored = converter.saveSettings();
+  if (notStored.empty()) {
+    if (!quiet) std::cerr << "kestra-cli: settings saved\n";
+    return exit_status::converted;
+  }
+  std::cerr << terminalText(settingsNotStoredText(notStored)) << '\n'
+            << "kestra-cli: settings not saved\n";
+  return exit_status::failed;
+}
+
 int run(const CliOptions& options) {
   if (options.threads) {
     audio::setMp3Parallelism({*options.threads, audio::Mp3Parallelism{}.segmentFrames, {}});
   }
   const InterruptSignal interrupt;
-  TerminalPlayer player;
   const ProgressStyle style = progressStyle(options);
   ProgressRenderer progress(std::cerr, style, errorTerminalColumns());
   TerminalDesktop desktop(std::cerr, progress, options.overwrite);
-  // What the paths left out is a message, shown even with -q.
-  player.observeChanges([&progress](const std::string& path, const std::string& value) {
-    if (path != resolveVariablePath(movie_variable::skippedNote) || value.empty()) return;
-    progress.clearLine();
-    std::cerr << "kestra-cli: " << terminalText(value) << '\n';
-  });
 
   NoWindow noWindow;
-  TerminalConverter converter(registry::openUserRegistry(), player, {desktop, noWindow, desktop});
-  TerminalBatchView batchView(converter.fileList(), progress, options.quiet);
-  converter.listenToBatches(batchView);
-  desktop.deliverCommandsTo(converter.events());
-  converter.start(options.files);
-  applyThroughMovie(options, player, desktop, converter.events());
-  if (style != ProgressStyle::none) progress.setAudioLengths(audioLengths(converter.fileList()));
+  TerminalConverter terminal(registry::openUserRegistry(), {desktop, noWindow, desktop}, desktop);
+  Converter& converter = terminal.converter();
+  TerminalBatchView batchView(converter.files(), progress, options.quiet);
+  converter.addListener(batchView);
+  desktop.cancelWith([&converter] { converter.cancel(); });
+  tellWhatWasLeftOut(terminal.start(options.files));
+  converter.changeSettings([&options](Settings& settings) { applyCliOptions(options, settings); });
+  if (style != ProgressStyle::none) progress.setAudioLengths(audioLengths(converter.files()));
   if (const auto warning = unhonouredMp3Choice(converter.settings());
       warning &&
       (options.bitrateIndex || options.samplingIndex || listsFilesToEncode(options.files))) {
@@ -98,31 +112,19 @@ int run(const CliOptions& options) {
   }
 
   int status = 0;
-  if (!options.files.empty() && converter.fileList().count() == 0) {
+  if (!options.files.empty() && converter.files().count() == 0) {
     // Paths were named and none of them brought a file: a script must not
     // take that for a converted batch.
     std::cerr << "kestra-cli: nothing to convert: no file the paths name is audio that Tonvale "
                  "Converter reads\n";
     status = exit_status::failed;
   } else if (!options.files.empty()) {
-    const BatchEnd end = convertListedFiles(batchView, converter.events());
+    const BatchEnd end = convertListedFiles(batchView, converter);
     progress.clearLine();
-    status = reportBatch(end, converter.fileList(), desktop, options.quiet);
+    status = reportBatch(end, converter.files(), desktop, options.quiet);
   }
-  if (options.save) {
-    // "quit" stores the settings, exactly as the desktop program's quit
-    // does, and then ends the process through the desktop.
-    try {
-      converter.events().onCommand("quit", "");
-    } catch (const ProcessEnded&) {
-      if (converter.settingsStored()) {
-        if (!options.quiet) std::cerr << "kestra-cli: settings saved\n";
-      } else {
-        std::cerr << "kestra-cli: settings not saved\n";
-        status = exit_status::failed;
-      }
-    }
-  }
+  if (options.save && saveSettings(converter, options.quiet) != exit_status::converted)
+    status = exit_status::failed;
   return status;
 }
 

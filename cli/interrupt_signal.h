@@ -3,8 +3,8 @@
 namespace tonvale::cli {
 
 // Ctrl-C and SIGTERM while the converter runs. The handler only notes the
-// first signal; the terminal desktop looks at it in its yield, where the core
-// is ready to take the "cancel" command. A second signal ends the process at
+// first signal; the terminal desktop looks at it in its yield, where the
+// converter is ready to cancel its batch. A second signal ends the process at
 // once, with no temporary file left behind. Restores the previous handlers
 // when it goes.
 class InterruptSignal {

@@ -53,6 +53,7 @@ void ProgressRenderer::progress(const BatchProgress& progress,
   if (style_ == ProgressStyle::none || progress.position == 0) return;
   if (!batchStart_) batchStart_ = clock_();
   if (style_ == ProgressStyle::bar) {
+    if (held_) return;
     drawBar(progress, pathAt(progress.position), wholePercent(progress.file));
   } else if (progress.running.empty()) {
     writeLine(progress, progress.position, progress.file, pathAt(progress.position));

@@ -42,6 +42,10 @@ class ProgressRenderer {
   // report draws it again.
   void clearLine();
 
+  // While a question waits at the terminal the bar is not drawn, so that
+  // the prompt stays as it is; the first report after draws it again.
+  void hold(bool held) { held_ = held; }
+
  private:
   void drawBar(const BatchProgress& progress, const std::string& path, int filePercent);
   void writeLine(const BatchProgress& progress, std::size_t position, double fileShare,
@@ -60,6 +64,7 @@ class ProgressRenderer {
   double audioTotal_ = 0;
   std::optional<std::chrono::steady_clock::time_point> batchStart_;
   std::string drawn_;  // the bar as it stands on the terminal, empty when cleared
+  bool held_ = false;
   // By list position, the last tenth of each file written as a line (-1:
   // none yet).
   std::vector<int> linesSteps_;

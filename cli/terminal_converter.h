@@ -4,44 +4,44 @@
 #include <string>
 #include <vector>
 
-#include "kestra/filelist/file_list.h"
-#include "kestra/platform/batch_events.h"
+#include "audiofile/mp3_encoder_settings.h"
+#include "kestra/converter/converter.h"
+#include "kestra/filelist/listed_paths.h"
 #include "kestra/platform/desktop_services.h"
-#include "kestra/platform/player.h"
-#include "kestra/startup/main_program.h"
+#include "kestra/platform/questions.h"
+#include "kestra/settings/settings.h"
+#include "kestra/settings/settings_store.h"
+#include "registry/custom_registry.h"
 #include "registry/registry_backend.h"
 
 namespace tonvale::cli {
 
-// The converter's core put together for the terminal: the desktop program's
-// own start, settings, main window logic, file list and batch, on the same
-// hive. The terminal plays no movie, so the start does not look for one.
+// The converter put together for the terminal, on the same hive as the
+// desktop program: its settings read as a start of the window reads them,
+// the paths taken in by the one intake, the batch driven by the converter's
+// own commands.
 class TerminalConverter {
  public:
-  TerminalConverter(std::unique_ptr<registry::RegistryBackend> hive, Player& movie,
-                    DesktopServices desktop);
+  TerminalConverter(std::unique_ptr<registry::RegistryBackend> hive, DesktopServices desktop,
+                    Questions& questions);
   TerminalConverter(const TerminalConverter&) = delete;
   TerminalConverter& operator=(const TerminalConverter&) = delete;
 
-  // Creates the settings keys, reads the settings, loads the window logic,
-  // configures the encoder and lists the paths.
-  void start(const std::vector<std::string>& paths);
+  // Creates the settings keys, reads the settings, configures the encoder
+  // and lists the paths (named ones, against this process's folder).
+  ListedPaths start(const std::vector<std::string>& paths);
 
-  // Where the movie's commands go.
-  [[nodiscard]] PlayerEvents& events() { return program_.window().events(); }
-  [[nodiscard]] std::size_t fileCount() const { return program_.window().fileList().count(); }
-  // The listed files with the outcome of the last batch.
-  [[nodiscard]] const FileList& fileList() const { return program_.window().fileList(); }
-  // Told of every batch's start, each file's outcome and the batch's end.
-  void listenToBatches(BatchEvents& listener) { program_.window().addBatchListener(listener); }
-  // The settings in force, with this run's options applied.
-  [[nodiscard]] const Settings& settings() const { return program_.settings(); }
-  // Whether "quit" stored the settings.
-  [[nodiscard]] bool settingsStored() const { return program_.window().settingsStored(); }
+  [[nodiscard]] Converter& converter() { return converter_; }
+  [[nodiscard]] const FileList& fileList() const { return converter_.files(); }
+  [[nodiscard]] const Settings& settings() const { return settings_; }
 
  private:
   std::unique_ptr<registry::RegistryBackend> hive_;
-  MainProgram program_;
+  registry::KestraRegistry registry_;
+  SettingsStore settingsStore_;
+  Settings settings_;
+  audio::Mp3EncoderSettings encoderSettings_;
+  Converter converter_;
 };
 
 }  // namespace tonvale::cli

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "cli/interrupt_signal.h"
 #include "cli/program_folder.h"
 #include "cli/terminal_streams.h"
+#include "common/text_case.h"
+#include "kestra/conversion/question_texts.h"
 
 namespace tonvale::cli {
 namespace {
 
-bool isYes(std::string answer) {
-  std::transform(answer.begin(), answer.end(), answer.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool isYes(std::string_view said) {
+  std::string answer = asciiLowerCase(said);
   answer.erase(0, answer.find_first_not_of(" \t"));
   answer.erase(answer.find_last_not_of(" \t\r") + 1);
   return answer == "y" || answer == "yes";
@@ -31,21 +33,33 @@ TerminalDesktop::TerminalDesktop(std::ostream& messages, ProgressRenderer& progr
                                  OverwritePolicy overwrite)
     : messages_(messages), progress_(progress), overwrite_(overwrite) {}
 
+// The core's own message boxes (a settings file that could not be read, the
+// MP3 tables' complaint) are told; none of them asks.
 MessageAnswer TerminalDesktop::messageBox(const std::string& text, MessageButtons buttons,
                                           MessageIcon /*icon*/, const std::string& /*caption*/) {
   progress_.clearLine();
-  if (buttons == MessageButtons::yesNo) return answerOverwrite(text);
   messages_ << terminalText(text) << '\n' << std::flush;
-  return MessageAnswer::ok;
+  return buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::ok;
 }
 
-// The core asks one yes/no question: whether to overwrite an existing output.
-MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
-  MessageAnswer answer = MessageAnswer::no;
+Answer TerminalDesktop::ask(const Question& question, const std::function<void()>& meanwhile) {
+  progress_.clearLine();
+  const std::string text = questionText(question);
+  if (asksYesOrNo(question))
+    return answerOverwrite(text, meanwhile) ? Answer::overwrite : Answer::keep;
+  messages_ << terminalText(text) << '\n' << std::flush;
+  return Answer::understood;
+}
+
+// Both questions of the converter are whether to overwrite a file at an
+// output's name: one there before, or one that appeared while it converted.
+bool TerminalDesktop::answerOverwrite(const std::string& question,
+                                      const std::function<void()>& meanwhile) {
+  bool answer = false;
   switch (overwrite_) {
     case OverwritePolicy::yes:
       messages_ << terminalText(question) << " yes (--yes)\n";
-      answer = MessageAnswer::yes;
+      answer = true;
       break;
     case OverwritePolicy::no:
       messages_ << terminalText(question) << " no (--no)\n";
@@ -57,11 +71,14 @@ MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
         break;
       }
       messages_ << terminalText(question) << " [y/N] " << std::flush;
-      if (const auto line = readAnswerLine(); line && isYes(*line)) {
-        answer = MessageAnswer::yes;
+      // The files below go on meanwhile; their bar waits for the answer.
+      progress_.hold(true);
+      if (const auto line = readAnswerLine(meanwhile); line && isYes(*line)) {
+        answer = true;
       } else if (!line) {
         messages_ << '\n';
       }
+      progress_.hold(false);
       break;
   }
   messages_ << std::flush;
@@ -69,14 +86,14 @@ MessageAnswer TerminalDesktop::answerOverwrite(const std::string& question) {
 }
 
 // Signals are the only events of a terminal. The cancel runs here, inside
-// the batch's yield, exactly where the movie's "cancel" would arrive.
+// the batch's yield, where a window's Cancel button would arrive.
 void TerminalDesktop::yield() {
   const int signal = InterruptSignal::received();
-  if (signal == 0 || cancelledBy_ != 0 || events_ == nullptr) return;
+  if (signal == 0 || cancelledBy_ != 0 || !cancel_) return;
   cancelledBy_ = signal;
   progress_.clearLine();
   messages_ << "kestra-cli: interrupted; cancelling the conversion\n" << std::flush;
-  events_->onCommand("cancel", "");
+  cancel_();
 }
 
 // Files come from the command line only.
@@ -85,9 +102,10 @@ std::string TerminalDesktop::openFileDialog(const std::string& /*title*/,
   return {};
 }
 
+// The output folder comes from the command line (-o).
 std::string TerminalDesktop::browseForFolder(const std::string& /*title*/,
                                              const std::string& /*initialFolder*/) {
-  return std::exchange(nextFolder_, std::string());
+  return {};
 }
 
 bool TerminalDesktop::openDocument(const std::string& /*path*/) {
@@ -108,8 +126,10 @@ std::string TerminalDesktop::programFolder() {
   return runningProgramFolder();
 }
 
+// Nothing in the terminal's run ends the process from inside the core: the
+// settings are stored without a quit.
 void TerminalDesktop::endProcess() {
-  throw ProcessEnded{};
+  std::exit(1);
 }
 
 }  // namespace tonvale::cli

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
 
 #include "cli/progress_renderer.h"
 #include "kestra/platform/dialogs.h"
-#include "kestra/platform/player.h"
+#include "kestra/platform/questions.h"
 #include "kestra/platform/session.h"
 
 namespace tonvale::cli {
@@ -14,23 +15,18 @@ namespace tonvale::cli {
 // How the question before overwriting an existing output is answered.
 enum class OverwritePolicy { ask, yes, no };
 
-// Thrown by endProcess: the core's "quit" has written the settings and wants
-// the process to end; the front end unwinds to its main and returns.
-struct ProcessEnded {};
-
-// The dialogs and the session of the terminal front end: message boxes
-// become lines on the error stream, the overwrite question is asked at the
-// terminal, and a yield handles a pending Ctrl-C by raising "cancel". There
-// is no window: the core gets a NoWindow for that.
-class TerminalDesktop : public Dialogs, public Session {
+// The dialogs, the questions and the session of the terminal front end:
+// message boxes and the converter's messages become lines on the error
+// stream, the two questions about an existing output are answered by the
+// overwrite policy (or asked at the terminal), and a yield handles a pending
+// Ctrl-C by cancelling the batch. There is no window: the core gets a
+// NoWindow for that.
+class TerminalDesktop : public Dialogs, public Questions, public Session {
  public:
   TerminalDesktop(std::ostream& messages, ProgressRenderer& progress, OverwritePolicy overwrite);
 
-  // Where "cancel" goes when Ctrl-C arrives: the core's command handler.
-  void deliverCommandsTo(PlayerEvents& events) { events_ = &events; }
-
-  // The folder the next "browse" picks, as a user would in the dialog.
-  void answerNextFolderPick(std::string folder) { nextFolder_ = std::move(folder); }
+  // What a Ctrl-C does once it arrives: cancels the converter's batch.
+  void cancelWith(std::function<void()> cancel) { cancel_ = std::move(cancel); }
 
   // The signal that made the batch cancel, or 0.
   [[nodiscard]] int cancelledBySignal() const { return cancelledBy_; }
@@ -44,19 +40,22 @@ class TerminalDesktop : public Dialogs, public Session {
   bool openDocument(const std::string& path) override;
   void showInFolder(const std::vector<std::string>& paths) override;
 
+  using Questions::ask;
+  Answer ask(const Question& question, const std::function<void()>& meanwhile) override;
+
   void yield() override;
   [[nodiscard]] bool anotherCopyRunning() override;
   [[nodiscard]] std::string programFolder() override;
   [[noreturn]] void endProcess() override;
 
  private:
-  MessageAnswer answerOverwrite(const std::string& question);
+  [[nodiscard]] bool answerOverwrite(const std::string& question,
+                                     const std::function<void()>& meanwhile);
 
   std::ostream& messages_;
   ProgressRenderer& progress_;
   OverwritePolicy overwrite_;
-  PlayerEvents* events_ = nullptr;
-  std::string nextFolder_;
+  std::function<void()> cancel_;
   int cancelledBy_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,9 @@ namespace tonvale::cli {
 
 // One line from standard input, without its line end, read so that a signal
 // interrupts the wait. Nothing when the read fails or is interrupted, or at
-// the end of the input with no text before it.
-[[nodiscard]] std::optional<std::string> readAnswerLine();
+// the end of the input with no text before it. `meanwhile` (when given) runs
+// over and over, every few milliseconds, until the person has typed the line.
+[[nodiscard]] std::optional<std::string> readAnswerLine(
+    const std::function<void()>& meanwhile = {});
 
 }  // namespace tonvale::cli

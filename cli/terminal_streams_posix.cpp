@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,8 +23,18 @@ std::size_t errorTerminalColumns() {
 }
 
 // Read straight from the descriptor, byte by byte: a buffered stream would
-// restart the read after the signal and keep waiting for Enter.
-std::optional<std::string> readAnswerLine() {
+// restart the read after the signal and keep waiting for Enter. A terminal
+// hands over its input line by line, so the wait for the first byte is the
+// wait for the person.
+std::optional<std::string> readAnswerLine(const std::function<void()>& meanwhile) {
+  constexpr int waitMilliseconds = 10;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (meanwhile) {
+    const int ready = ::poll(&input, 1, waitMilliseconds);
+    if (ready < 0 && errno == EINTR) return std::nullopt;
+    if (ready != 0) break;
+    meanwhile();
+  }
   std::string line;
   char c = 0;
   while (true) {

@@ -31,9 +31,15 @@ std::size_t errorTerminalColumns() {
 }
 
 // Byte by byte from the handle, so that nothing is read ahead. Ctrl+C ends
-// a console read with nothing read; the answer is then no answer.
-std::optional<std::string> readAnswerLine() {
+// a console read with nothing read; the answer is then no answer. The
+// console's handle signals once there is input to read.
+std::optional<std::string> readAnswerLine(const std::function<void()>& meanwhile) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  constexpr DWORD waitMilliseconds = 10;
+  while (meanwhile && ::WaitForSingleObject(input, waitMilliseconds) == WAIT_TIMEOUT) {
+    if (InterruptSignal::received() != 0) return std::nullopt;
+    meanwhile();
+  }
   std::string line;
   char c = 0;
   while (true) {

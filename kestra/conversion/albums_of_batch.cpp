@@ -3,19 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "filetypes/convertible_types.h"
-#include "kestra/platform/file_system.h"
+#include "kestra/conversion/output_format_choice.h"
 
 namespace tonvale {
 
 void AlbumsOfBatch::batchStarted() {
-  std::vector<std::string> mp3Sources;
+  std::vector<std::string> tagged;
   for (std::size_t position = 1; position <= list_.count(); ++position) {
     const std::string& path = list_.at(position);
-    if (jobForExtension(file_system::extensionName(path)) == ConversionJob::encodeToMp3)
-      mp3Sources.push_back(path);
+    if (outputFormatFor(path, settings_).carriesReplayGain) tagged.push_back(path);
   }
-  current_ = std::make_shared<BatchAlbums>(mp3Sources);
+  current_ = std::make_shared<BatchAlbums>(tagged);
 }
 
 }  // namespace tonvale

@@ -11,12 +11,12 @@
 #include "audiofile/mp3_encoder_threads.h"
 #include "audiofile/worker_budget.h"
 #include "common/run_time_error.h"
+#include "common/text_case.h"
 #include "common/utf8_path.h"
-#include "filetypes/convertible_types.h"
 #include "kestra/conversion/audio_lengths.h"
 #include "kestra/conversion/failure_message.h"
+#include "kestra/conversion/output_format_choice.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/platform/movie_variables.h"
 
 namespace tonvale {
 namespace {
@@ -31,24 +31,18 @@ constexpr auto waitSlice = std::chrono::milliseconds(10);
 // The progress goes out at most once per display frame.
 constexpr auto reportInterval = std::chrono::milliseconds(16);
 
-const OutputFormat& formatFor(const std::string& path) {
-  return jobForExtension(file_system::extensionName(path)) == ConversionJob::encodeToMp3
-             ? mp3Output
-             : wavOutput;
-}
-
 }  // namespace
 
-BatchDriver::BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-                         DesktopServices desktop, const Settings& settings, JobRunner runJob)
+BatchDriver::BatchDriver(FileList& list, BatchState& batch, DesktopServices desktop,
+                         Questions& questions, const Settings& settings, JobRunner runJob)
     : list_(list),
-      listPanel_(listPanel),
       batch_(batch),
-      movie_(movie),
       desktop_(desktop),
+      questions_(questions),
       runJob_(std::move(runJob)),
+      settings_(settings),
       outputFor_([&settings](const std::string& source) {
-        return outputPathFor(source, formatFor(source).extension, settings);
+        return outputPathFor(source, outputFormatFor(source, settings).extension, settings);
       }),
       plan_(outputFor_) {}
 
@@ -69,6 +63,7 @@ void BatchDriver::start() {
 void BatchDriver::beginBatch() {
   list_.clearOutcomes();
   cancelReported_ = false;
+  shownBatch_ = 0;
   plan_.start(list_);
   for (BatchEvents* listener : listeners_) listener->batchStarted();
 }
@@ -112,7 +107,7 @@ void BatchDriver::endBatch(BatchEnd end, const std::string& failure) {
 }
 
 void BatchDriver::stall(int number, const std::string& description) {
-  showFailureMessage(desktop_.dialogs, number, description);
+  questions_.ask(BatchStalled{number, description});
   restartRequested_ = false;
   // Whatever fails while the record is told goes the way of the step's own
   // failure: the message is out, and the batch waits for a cancel.
@@ -126,13 +121,17 @@ void BatchDriver::cancel() {
   if (batch_.isIdle) return;
   setBarsVisible(false);
   desktop_.window.redrawNow();
-  updateProgress(0);
+  if (sideBySide_) {
+    reportCancelSideBySide();
+  } else {
+    updateProgress(0);
+  }
   batch_.isIdle = true;
   // The cancel's report is the batch's last. A report that was waiting in
   // its yields when the cancel came, or the next step's, would show the
   // stopped batch going on.
   cancelReported_ = true;
-  listPanel_.updateFlashList();
+  for (BatchEvents* listener : listeners_) listener->batchCancelled();
 }
 
 void BatchDriver::convertAll() {
@@ -165,9 +164,8 @@ void BatchDriver::convertAll() {
 
 BatchDriver::StepResult BatchDriver::runStep() {
   if (std::cmp_greater(batch_.convertIndex, list_.count())) {
-    // The record is complete before the movie hears of the end.
+    // The record is complete before anyone hears of the end.
     endBatch(BatchEnd::complete);
-    movie_.setVariable(movie_variable::conversionComplete, "1");
     setBarsVisible(false);
     batch_.isIdle = true;
     return StepResult::stop;
@@ -194,7 +192,7 @@ BatchDriver::StepResult BatchDriver::runStep() {
   // A copy: the list may grow during the job, which moves its items.
   const std::string path = list_.at(position);
   for (BatchEvents* listener : listeners_) listener->fileStarted(position);
-  FileOutcome outcome = runJob_(formatFor(path), path);
+  FileOutcome outcome = runJob_(outputFormatFor(path, settings_), path);
   const bool cancelled = outcome.kind == OutcomeKind::cancelled;
   if (outcome.kind == OutcomeKind::converted) plan_.written(position, outcome.output);
   recordOutcome(position, std::move(outcome));
@@ -249,8 +247,12 @@ BatchDriver::StepResult BatchDriver::runSideBySide() {
   // a step's failure) takes the running files with it.
   struct Abandon {
     BatchDriver& driver;
-    ~Abandon() { driver.abandonRunningFiles(); }
+    ~Abandon() {
+      driver.abandonRunningFiles();
+      driver.sideBySide_ = false;
+    }
   } abandon{*this};
+  sideBySide_ = true;
   setBarsVisible(true);
   stopMeasuring_ = false;
   lengths_.reset();
@@ -262,19 +264,19 @@ BatchDriver::StepResult BatchDriver::runSideBySide() {
   });
   reportSideBySide(true);
 
-  auto next = static_cast<std::size_t>(batch_.convertIndex);
+  nextToStart_ = static_cast<std::size_t>(batch_.convertIndex);
   for (;;) {
     if (!batch_.isIdle) {
-      next = startFiles(next);
+      nextToStart_ = startFiles(nextToStart_);
     } else {
       for (RunningFile& file : running_)
         if (file.worker) file.worker->cancel();
     }
     const bool freed = settleFiles();
-    if (running_.empty() && (batch_.isIdle || next > list_.count())) break;
+    if (running_.empty() && (batch_.isIdle || nextToStart_ > list_.count())) break;
     // A worker that came back goes to the next file at once, not after the
     // next wait: short files would otherwise run one at a time.
-    if (freed && !batch_.isIdle && next <= list_.count()) continue;
+    if (freed && !batch_.isIdle && nextToStart_ <= list_.count()) continue;
     reportSideBySide(false);
     waitForWorkers();
   }
@@ -284,7 +286,7 @@ BatchDriver::StepResult BatchDriver::runSideBySide() {
     endBatch(BatchEnd::cancelled);
     return StepResult::stop;
   }
-  batch_.convertIndex = static_cast<std::int32_t>(next);
+  batch_.convertIndex = static_cast<std::int32_t>(nextToStart_);
   // The bars end full: the last report may have come before the last file's end.
   reportSideBySide(true);
   return StepResult::goOn;
@@ -313,15 +315,15 @@ std::size_t BatchDriver::startFiles(std::size_t next) {
     // A copy: the list may grow while the file runs, which moves its items.
     const std::string path = list_.at(next);
     for (BatchEvents* listener : listeners_) listener->fileStarted(next);
-    file.worker = std::make_unique<FileWorker>(next, makeWorkerJob_(formatFor(path), path),
-                                               [this] { wakeUp(); });
+    file.worker = std::make_unique<FileWorker>(
+        next, makeWorkerJob_(outputFormatFor(path, settings_), path), [this] { wakeUp(); });
     running_.push_back(std::move(file));
     ++next;
   }
   return next;
 }
 
-bool BatchDriver::settleFiles() {
+bool BatchDriver::handBackWorkers() {
   bool freed = false;
   for (RunningFile& file : running_) {
     if (file.holdsWorker && file.worker && file.worker->finished()) {
@@ -330,6 +332,11 @@ bool BatchDriver::settleFiles() {
       freed = true;
     }
   }
+  return freed;
+}
+
+bool BatchDriver::settleFiles() {
+  bool freed = handBackWorkers();
   while (!running_.empty()) {
     const std::size_t position = running_.front().position;
     batch_.convertIndex = static_cast<std::int32_t>(position);
@@ -359,17 +366,32 @@ void BatchDriver::askNextQuestion() {
       if (!worker->converting()) return;
       continue;
     }
-    // The bars and rows stand still while the box is up: they show where
-    // the files are as it opens, not a report from before the last outcome.
+    // The bars and rows show where the files are as it opens, not a report
+    // from before the last outcome.
     reportSideBySide(true);
-    // The message box lets the event loop run: a cancel or a quit may come
-    // in it, and only the worker itself is known to be there afterwards.
-    const MessageAnswer answer = desktop_.dialogs.messageBox(question->text, question->buttons,
-                                                             question->icon, question->caption);
+    // The question holds only its own file: while it waits, the files below
+    // go on and new ones start; their outcomes, questions and messages wait
+    // for their turn in list order. The message box lets the event loop run:
+    // a cancel or a quit may come in it, and only the worker itself is
+    // known to be there afterwards.
+    const Answer answer = questions_.ask(*question, [this] { keepOthersGoing(); });
     if (std::any_of(running_.begin(), running_.end(),
                     [worker](const RunningFile& still) { return still.worker.get() == worker; }))
       worker->answer(answer);
+    if (meanwhileFailure_) std::rethrow_exception(std::exchange(meanwhileFailure_, nullptr));
     return;
+  }
+}
+
+void BatchDriver::keepOthersGoing() noexcept {
+  if (batch_.isIdle || meanwhileFailure_ || running_.empty()) return;
+  try {
+    handBackWorkers();
+    nextToStart_ = startFiles(nextToStart_);
+    reportSideBySide(false);
+  } catch (...) {
+    // Told once the question has its answer, as a failure of the step.
+    meanwhileFailure_ = std::current_exception();
   }
 }
 
@@ -395,14 +417,8 @@ bool BatchDriver::mayMeetEarlierOutput(const std::string& output) const {
                                        pathFromUtf8(earlier.output), ignored)));
       }))
     return true;
-  const auto folded = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-  };
-  const std::string mine = folded(output);
   return std::any_of(running_.begin(), running_.end(), [&](const RunningFile& earlier) {
-    return !earlier.output.empty() && folded(earlier.output) == mine;
+    return !earlier.output.empty() && equalsIgnoringAsciiCase(earlier.output, output);
   });
 }
 
@@ -422,6 +438,33 @@ std::vector<double> BatchDriver::fileWeights() {
   return weights;
 }
 
+double BatchDriver::audioShareDone(const std::vector<double>& running) {
+  const std::vector<double> weights = fileWeights();
+  double done = 0;
+  double total = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    total += weights[i];
+    if (list_.outcome(i + 1).kind != OutcomeKind::none) {
+      done += weights[i];
+    } else if (i < running.size() && running[i] > 0) {
+      done += weights[i] * running[i];
+    }
+  }
+  return total > 0 ? std::min(1.0, done / total) : 0.0;
+}
+
+void BatchDriver::reportCancelSideBySide() {
+  for (int i = 0; i < yieldsPerReport; ++i) desktop_.session.yield();
+  if (cancelReported_) return;
+  // What was finished, by its audio: the files that have their outcome.
+  BatchProgress progress;
+  progress.fileCount = list_.count();
+  progress.position = static_cast<std::size_t>(std::max(batch_.convertIndex, 1));
+  progress.running.assign(progress.fileCount, -1.0);
+  progress.batch = audioShareDone({});
+  for (BatchEvents* listener : listeners_) listener->progress(progress);
+}
+
 void BatchDriver::reportSideBySide(bool now) {
   const auto time = std::chrono::steady_clock::now();
   if (cancelReported_ || (!now && time - lastReport_ < reportInterval)) return;
@@ -438,18 +481,10 @@ void BatchDriver::reportSideBySide(bool now) {
   }
   if (progress.position <= progress.fileCount)
     progress.file = std::max(progress.running[progress.position - 1], 0.0);
-  const std::vector<double> weights = fileWeights();
-  double done = 0;
-  double total = 0;
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    total += weights[i];
-    if (list_.outcome(i + 1).kind != OutcomeKind::none) {
-      done += weights[i];
-    } else if (progress.running[i] > 0) {
-      done += weights[i] * progress.running[i];
-    }
-  }
-  progress.batch = total > 0 ? std::min(1.0, done / total) : 0.0;
+  // Files that join the running batch make its audio longer; the bar waits
+  // for the work to catch up rather than move back.
+  progress.batch = std::max(audioShareDone(progress.running), shownBatch_);
+  shownBatch_ = progress.batch;
   for (BatchEvents* listener : listeners_) listener->progress(progress);
 }
 

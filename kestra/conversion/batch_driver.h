@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -18,21 +19,21 @@
 #include "kestra/conversion/output_plan.h"
 #include "kestra/conversion/progress_reporter.h"
 #include "kestra/filelist/file_list.h"
-#include "kestra/filelist/file_list_panel.h"
 #include "kestra/platform/batch_events.h"
 #include "kestra/platform/desktop_services.h"
-#include "kestra/platform/player.h"
+#include "kestra/platform/questions.h"
 
 namespace tonvale {
 
 // Runs one conversion job on a source path and tells how it ended. The main
 // window wires it to encodeToMp3/decodeToWav with its audio objects.
-using JobRunner = std::function<FileOutcome(const OutputFormat& format, const std::string& path)>;
+using JobRunner =
+    std::function<FileOutcome(const audio::OutputFormat& format, const std::string& path)>;
 
 // Prepares one file's job to run on a worker thread, on the user-interface
 // thread, with audio objects of its own and the settings as they are now.
 using WorkerJobMaker =
-    std::function<WorkerJob(const OutputFormat& format, const std::string& path)>;
+    std::function<WorkerJob(const audio::OutputFormat& format, const std::string& path)>;
 
 // Converts the file list's items one after another on the user-interface
 // thread. It yields to the event loop at fixed points; every movie command
@@ -47,8 +48,9 @@ using WorkerJobMaker =
 class BatchDriver : public ProgressReporter {
  public:
   // `settings` choose where each file's output goes, as the jobs build it.
-  BatchDriver(FileList& list, FileListPanel& listPanel, BatchState& batch, Player& movie,
-              DesktopServices desktop, const Settings& settings, JobRunner runJob);
+  // `questions` answers the files' questions and is told when a step fails.
+  BatchDriver(FileList& list, BatchState& batch, DesktopServices desktop, Questions& questions,
+              const Settings& settings, JobRunner runJob);
 
   // Told of every batch's start, each file's outcome and the batch's end, in
   // the order they were added. Listeners outlive the driver.
@@ -118,6 +120,18 @@ class BatchDriver : public ProgressReporter {
   // files that ended, and records the outcomes that are next in list order;
   // says whether a worker came back or an outcome was recorded.
   bool settleFiles();
+  // Gives the workers of the files that ended back to the budget; says
+  // whether one came back.
+  bool handBackWorkers();
+  // While a question waits for its answer: the files below go on, new ones
+  // start, the bars follow. Outcomes and further questions wait.
+  void keepOthersGoing() noexcept;
+  // The share of the batch's audio done: the files with their outcome, and
+  // `running` (by list position) of the others.
+  [[nodiscard]] double audioShareDone(const std::vector<double>& running);
+  // The cancel's report when files ran side by side: the finished files'
+  // share of the audio.
+  void reportCancelSideBySide();
   // Shows one question a running file waits on: the first in list order,
   // and only once every file before it has begun converting, so that each
   // file's missing source or overwrite question comes in list order while
@@ -133,11 +147,11 @@ class BatchDriver : public ProgressReporter {
   [[nodiscard]] std::vector<double> fileWeights();
 
   FileList& list_;
-  FileListPanel& listPanel_;
   BatchState& batch_;
-  Player& movie_;
   DesktopServices desktop_;
+  Questions& questions_;
   JobRunner runJob_;
+  const Settings& settings_;
   std::function<std::string(const std::string& source)> outputFor_;
   WorkerJobMaker makeWorkerJob_;
   OutputPlan plan_;
@@ -145,6 +159,14 @@ class BatchDriver : public ProgressReporter {
   std::condition_variable woken_;
   bool wakeCalled_ = false;
   std::chrono::steady_clock::time_point lastReport_{};
+  // The batch's share last shown while files run side by side.
+  double shownBatch_ = 0;
+  // The batch runs its files side by side (it is in runSideBySide).
+  bool sideBySide_ = false;
+  // The next list position to start, while files run side by side.
+  std::size_t nextToStart_ = 1;
+  // What failed while a question waited, to be thrown once it is answered.
+  std::exception_ptr meanwhileFailure_;
   // The listed files' audio lengths, measured beside the batch for its bar.
   std::atomic<bool> stopMeasuring_{false};
   std::future<std::vector<double>> lengthsMeasured_;

@@ -23,9 +23,9 @@
 #include "kestra/conversion/loudness_choice.h"
 #include "kestra/conversion/loudness_measuring.h"
 #include "kestra/conversion/loudness_outcome.h"
+#include "kestra/conversion/question_texts.h"
 #include "kestra/conversion/wav_options.h"
 #include "kestra/platform/file_system.h"
-#include "kestra/settings/program_identity.h"
 
 namespace tonvale {
 namespace {
@@ -89,11 +89,7 @@ OutcomeKind commitOutput(audio::AudioFile& writer, const std::string& outputPath
   } catch (const RunTimeError& error) {
     if (error.number() != error_number::fileAlreadyExists) throw;
   }
-  if (context.dialogs.messageBox("This file " + outputPath +
-                                     " appeared while the conversion ran. Do you want to "
-                                     "overwrite it ?",
-                                 MessageButtons::yesNo, MessageIcon::question,
-                                 programTitle) != MessageAnswer::yes) {
+  if (!overwrites(context.questions.ask(OutputAppeared{outputPath}))) {
     outcome.error = outputPath +
                     " appeared while the conversion ran and was kept; the conversion was not "
                     "written.";
@@ -167,7 +163,7 @@ class MiddleExcerpt {
 // of an album to get here measures the whole album in its first pass). The
 // output becomes visible only through the commit at the end; every other
 // way out of here leaves the destination as it was.
-OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath,
+OutcomeKind copyBlocks(const audio::OutputFormat& format, const std::string& sourcePath,
                        const std::string& outputPath, audio::ExistingOutput existing,
                        ConversionContext& context, FileOutcome& outcome) {
   audio::AudioFile& reader = context.audioRead;
@@ -177,7 +173,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   const std::int32_t channels = reader.channels();
   const std::int32_t rate = reader.samplingRate();
   if (rate < lowestRate || rate > highestRate) throw rateOutOfRange(sourcePath, rate);
-  writer.createForWriting(outputPath, 0);
+  writer.createForWriting(outputPath, format);
   audio::TagSet tags = reader.tags();
   if (channels == 0)
     throw divisionByZero(sourcePath + " reports no audio channels, so no block size follows.");
@@ -188,8 +184,8 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
                            std::to_string(rate) +
                            " Hz, which is no audio that can be read. The file was not converted.");
   const WavOptions options =
-      format.appliesWavOptions ? wavOptionsFrom(context.settings) : WavOptions{};
-  const LoudnessChoice loudness = loudnessChoiceFrom(context.settings, !format.appliesWavOptions);
+      format.takesWavOptions ? wavOptionsFrom(context.settings) : WavOptions{};
+  const LoudnessChoice loudness = loudnessChoiceFrom(context.settings, format);
   // Where both are on, the loudness decides the level, not the peak.
   const std::optional<int> peakPercent =
       loudness.targetLufs ? std::nullopt : options.normalizePercent;
@@ -236,17 +232,19 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
   }
 
   audio::PeakLevel peak;
-  // An MP3 normalised on its own: how much its encoder takes of the loudness
-  // is measured on an excerpt and made up for. An album keeps one gain.
-  const bool foreseesEncoder = !format.appliesWavOptions && loudness.targetLufs && !albumMode;
+  // A lossy output normalised on its own: how much its encoder takes of the
+  // loudness is measured on an excerpt and made up for. An album keeps one
+  // gain.
+  const bool foreseesEncoder =
+      format.loudnessChange != nullptr && loudness.targetLufs && !albumMode;
   std::optional<MiddleExcerpt> excerpt;
   int excerptChannels = 0;
   if (peakPercent || (loudness.measures() && !track)) {
     // One read measures what is needed: the peak, the loudness.
     audio::SampleChain measuring =
-        format.appliesWavOptions
+        format.takesWavOptions
             ? wavFormatChain(options.cdQuality, rate, channels)
-            : mp3MeasuringChain(rate, channels, writer.mp3Shape(rate, channels));
+            : encoderMeasuringChain(rate, channels, writer.keptChannels(rate, channels));
     std::optional<audio::LoudnessMeter> meter;
     if (loudness.measures()) meter.emplace(measuring.outputRate(), measuring.outputChannels());
     if (foreseesEncoder) {
@@ -280,7 +278,7 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
     const audio::LoudnessFigures& basis = album ? *album : *track;
     gain = loudnessGainFor(basis, *loudness.targetLufs);
     if (excerpt && !basis.silent()) {
-      encoderChange = writer.mp3LoudnessChange(rate, excerptChannels, excerpt->after(gain.db));
+      encoderChange = writer.encoderLoudnessChange(rate, excerptChannels, excerpt->after(gain.db));
       // A change beyond a few LU is no encoder's doing (a probe gone wrong):
       // nothing is made up for then.
       if (std::fabs(encoderChange) > 3) encoderChange = 0;
@@ -319,24 +317,21 @@ OutcomeKind copyBlocks(const OutputFormat& format, const std::string& sourcePath
 }
 
 // Fills in the outcome's kind and, for a missing source, the message shown.
-void runJob(const OutputFormat& format, const std::string& sourcePath, ConversionContext& context,
-            FileOutcome& outcome) {
+void runJob(const audio::OutputFormat& format, const std::string& sourcePath,
+            ConversionContext& context, FileOutcome& outcome) {
   context.audioWrite.close();
   const std::string outputPath = outputPathFor(sourcePath, format.extension, context.settings);
   outcome.output = outputPath;
 
   if (!file_system::fileExists(sourcePath)) {
     outcome.kind = OutcomeKind::missing;
-    outcome.error = "This file " + sourcePath + " can't found ";
-    context.dialogs.messageBox(outcome.error, MessageButtons::ok, MessageIcon::warning,
-                               programTitle);
+    const SourceMissing missing{sourcePath};
+    outcome.error = questionText(missing);
+    context.questions.ask(missing);
     return;
   }
   const bool outputExists = file_system::fileExists(outputPath);
-  if (outputExists &&
-      context.dialogs.messageBox(
-          "This file " + outputPath + " exits. Do you want to overwrite it ?",
-          MessageButtons::yesNo, MessageIcon::question, programTitle) != MessageAnswer::yes) {
+  if (outputExists && !overwrites(context.questions.ask(OutputExists{outputPath}))) {
     outcome.kind = OutcomeKind::kept;
     return;
   }
@@ -353,19 +348,19 @@ void closeBoth(ConversionContext& context, bool reportFailure) {
     try {
       file->close();
     } catch (const RunTimeError& error) {
-      if (reportFailure) showFailureMessage(context.dialogs, error.number(), error.description());
+      if (reportFailure) context.questions.ask(FileFailed{error.number(), error.description()});
     } catch (const std::exception& error) {
       if (reportFailure)
-        showFailureMessage(
-            context.dialogs, error_number::internalError,
-            std::string("Internal error while closing an audio file: ") + error.what());
+        context.questions.ask(
+            FileFailed{error_number::internalError,
+                       std::string("Internal error while closing an audio file: ") + error.what()});
     }
   }
 }
 
 }  // namespace
 
-FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePath,
+FileOutcome convertFile(const audio::OutputFormat& format, const std::string& sourcePath,
                         ConversionContext& context) {
   // Every failure of the job, the ones while it prepares the writer and the
   // output path included, is shown and ends the job as finished, so that the
@@ -396,7 +391,7 @@ FileOutcome convertFile(const OutputFormat& format, const std::string& sourcePat
   if (failure) {
     outcome.kind = OutcomeKind::failed;
     outcome.error = failureMessageText(failure->number(), failure->description());
-    showFailureMessage(context.dialogs, failure->number(), failure->description());
+    context.questions.ask(FileFailed{failure->number(), failure->description()});
   }
   if (outcome.kind != OutcomeKind::cancelled) ++context.batch.convertIndex;
   return outcome;

@@ -4,33 +4,23 @@
 #include <exception>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "common/run_time_error.h"
 
 namespace tonvale {
 
-// What the job sees of the program from its thread: message boxes go to the
+// What the job sees of the program from its thread: questions go to the
 // worker's question, yields only look whether the batch was cancelled, and
 // the progress lands in the worker's share.
-class FileWorker::Seat final : public Dialogs, public Session, public ProgressReporter {
+class FileWorker::Seat final : public Questions, public Session, public ProgressReporter {
  public:
   Seat(FileWorker& worker, BatchState& batch) : worker_(worker), batch_(batch) {}
 
-  MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                           const std::string& caption) override {
-    return worker_.ask(WorkerQuestion{text, buttons, icon, caption});
+  using Questions::ask;
+  // The user-interface thread puts the question; this thread only waits.
+  Answer ask(const Question& question, const std::function<void()>& /*meanwhile*/) override {
+    return worker_.ask(question);
   }
-  // A conversion opens no dialog of its own.
-  std::string openFileDialog(const std::string& /*title*/, const std::string& /*filter*/) override {
-    return {};
-  }
-  std::string browseForFolder(const std::string& /*title*/,
-                              const std::string& /*initialFolder*/) override {
-    return {};
-  }
-  bool openDocument(const std::string& /*path*/) override { return false; }
-  void showInFolder(const std::vector<std::string>& /*paths*/) override {}
 
   void yield() override { batch_.isIdle = worker_.cancelled_.load(); }
   bool anotherCopyRunning() override { return false; }
@@ -83,9 +73,11 @@ void FileWorker::run(WorkerJob job) {
   wake_();
 }
 
-MessageAnswer FileWorker::ask(WorkerQuestion question) {
-  const MessageAnswer unasked =
-      question.buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::ok;
+Answer FileWorker::ask(Question question) {
+  const Answer unasked = std::holds_alternative<OutputExists>(question) ||
+                                 std::holds_alternative<OutputAppeared>(question)
+                             ? Answer::keep
+                             : Answer::understood;
   std::unique_lock guard(lock_);
   if (cancelled_.load()) {
     answeredByCancel_ = true;
@@ -103,13 +95,13 @@ MessageAnswer FileWorker::ask(WorkerQuestion question) {
   return unasked;
 }
 
-std::optional<WorkerQuestion> FileWorker::question() {
+std::optional<Question> FileWorker::question() {
   const std::lock_guard guard(lock_);
   if (answer_) return std::nullopt;
   return question_;
 }
 
-void FileWorker::answer(MessageAnswer answer) {
+void FileWorker::answer(Answer answer) {
   {
     const std::lock_guard guard(lock_);
     if (!question_) return;

@@ -11,8 +11,8 @@
 
 #include "kestra/conversion/batch_state.h"
 #include "kestra/conversion/progress_reporter.h"
-#include "kestra/platform/dialogs.h"
 #include "kestra/platform/file_outcome.h"
+#include "kestra/platform/questions.h"
 #include "kestra/platform/session.h"
 
 namespace tonvale {
@@ -21,20 +21,11 @@ namespace tonvale {
 // reads is its own (its audio objects, a copy of the settings), and it meets
 // the person, the event loop, the batch's state and the progress only
 // through the four it is handed.
-using WorkerJob = std::function<FileOutcome(Dialogs& dialogs, Session& session, BatchState& batch,
-                                            ProgressReporter& progress)>;
-
-// A message box a running file waits on, to be shown on the user-interface
-// thread.
-struct WorkerQuestion {
-  std::string text;
-  MessageButtons buttons = MessageButtons::ok;
-  MessageIcon icon = MessageIcon::none;
-  std::string caption;
-};
+using WorkerJob = std::function<FileOutcome(Questions& questions, Session& session,
+                                            BatchState& batch, ProgressReporter& progress)>;
 
 // Runs one file's job on its own thread while the user-interface thread goes
-// on. The job's message boxes wait until that thread answers them (answer),
+// on. The job's questions wait until that thread answers them (answer),
 // so that the batch can show them one at a time and in list order; its
 // progress and its end are read by polling. Destroying a worker cancels its
 // job and waits for it: nothing of the job outlives the worker.
@@ -56,11 +47,12 @@ class FileWorker {
   [[nodiscard]] bool converting() const { return converting_.load(); }
 
   // The question the job waits on, if any.
-  [[nodiscard]] std::optional<WorkerQuestion> question();
-  void answer(MessageAnswer answer);
+  [[nodiscard]] std::optional<Question> question();
+  void answer(Answer answer);
 
   // Stops the job as a cancel does, at its next block or wait; a question it
-  // waits on, or asks from now on, is answered no (or OK) without showing.
+  // waits on, or asks from now on, is answered "keep" (or "understood")
+  // without being put.
   void cancel();
 
   // Once finished: how the job ended. A file that was kept only because the
@@ -71,7 +63,7 @@ class FileWorker {
   class Seat;
 
   void run(WorkerJob job);
-  MessageAnswer ask(WorkerQuestion question);
+  Answer ask(Question question);
 
   std::size_t position_;
   std::function<void()> wake_;
@@ -82,8 +74,8 @@ class FileWorker {
 
   std::mutex lock_;
   std::condition_variable answered_;
-  std::optional<WorkerQuestion> question_;
-  std::optional<MessageAnswer> answer_;
+  std::optional<Question> question_;
+  std::optional<Answer> answer_;
   bool answeredByCancel_ = false;
   FileOutcome outcome_;
 

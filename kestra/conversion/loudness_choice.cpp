@@ -2,11 +2,11 @@
 
 namespace tonvale {
 
-LoudnessChoice loudnessChoiceFrom(const Settings& settings, bool mp3Output) {
+LoudnessChoice loudnessChoiceFrom(const Settings& settings, const audio::OutputFormat& format) {
   LoudnessChoice choice;
   if (settings.loudnessNormalize)
     choice.targetLufs = clampedLoudnessTarget(settings.loudnessTarget);
-  if (mp3Output) {
+  if (format.carriesReplayGain) {
     choice.replayGain = replayGainModeNamed(settings.mp3ReplayGain).value_or(ReplayGainMode::off);
   }
   return choice;

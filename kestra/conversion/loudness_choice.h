@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "audiofile/output_format.h"
+
 #include "kestra/settings/settings.h"
 #include "kestra/settings/settings_table.h"
 
@@ -22,8 +24,9 @@ struct LoudnessChoice {
   }
 };
 
-// Normalisation applies to WAV and MP3 outputs alike, ReplayGain tags to MP3
-// outputs only (`mp3Output`).
-[[nodiscard]] LoudnessChoice loudnessChoiceFrom(const Settings& settings, bool mp3Output);
+// Normalisation applies to every output, ReplayGain tags to the outputs of a
+// format that carries them.
+[[nodiscard]] LoudnessChoice loudnessChoiceFrom(const Settings& settings,
+                                                const audio::OutputFormat& format);
 
 }  // namespace tonvale

@@ -36,7 +36,7 @@ class AlbumFileProgress final : public ProgressReporter {
 std::optional<audio::LoudnessMeter> measureFile(const std::string& path, ConversionContext& context,
                                                 ProgressReporter& progressOut, PassEnd& end) {
   audio::AudioFile reader;
-  ConversionContext fileContext{context.dialogs,    context.session, context.settings, reader,
+  ConversionContext fileContext{context.questions,  context.session, context.settings, reader,
                                 context.audioWrite, context.batch,   progressOut,      nullptr};
   end = PassEnd::cancelled;
   if (!openSource(reader, path, fileContext)) return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<audio::LoudnessMeter> measureFile(const std::string& path, Convers
   const std::int64_t blockSize = blockSizeFor(rate, channels);
   if (blockSize < 1) throw RunTimeError(error_number::invalidCall, path + " holds no audio.");
   audio::SampleChain chain =
-      mp3MeasuringChain(rate, channels, context.audioWrite.mp3Shape(rate, channels));
+      encoderMeasuringChain(rate, channels, context.audioWrite.keptChannels(rate, channels));
   audio::LoudnessMeter meter(chain.outputRate(), chain.outputChannels());
   const double samples = static_cast<double>(channels) * static_cast<double>(reader.length());
   PassProgress progress{0, 0, samples, samples};
@@ -58,9 +58,9 @@ std::optional<audio::LoudnessMeter> measureFile(const std::string& path, Convers
 
 }  // namespace
 
-audio::SampleChain mp3MeasuringChain(int rate, int channels, const audio::Mp3Shape& mp3) {
+audio::SampleChain encoderMeasuringChain(int rate, int channels, int keptChannels) {
   audio::SampleChain chain(rate, channels);
-  if (mp3.channels == 1 && channels > 1) {
+  if (keptChannels == 1 && channels > 1) {
     chain.add(std::make_unique<audio::MonoMix>(channels));
   } else if (channels > 2) {
     chain.add(std::make_unique<audio::StereoMix>(channels));

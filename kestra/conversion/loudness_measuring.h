@@ -11,13 +11,12 @@
 
 namespace tonvale {
 
-// The stages that make of a source what the MP3 encoder will encode, as far
-// as its loudness goes: more than two channels mixed to stereo, or to mono
-// where the MP3 has one channel. What the encoder leaves out (its low-pass
-// filter, masked noise) and its resampling are not foreseen: they take a few
-// tenths of a LU at most at 128 kbit/s.
-[[nodiscard]] audio::SampleChain mp3MeasuringChain(int rate, int channels,
-                                                   const audio::Mp3Shape& mp3);
+// The stages that make of a source what the encoder will encode, as far as
+// its loudness goes: more than two channels mixed to stereo, or to mono where
+// the output keeps one channel (`keptChannels`). What a lossy encoder leaves
+// out (an MP3's low-pass filter, masked noise) and its resampling are not
+// foreseen: they take a few tenths of a LU at most at 128 kbit/s.
+[[nodiscard]] audio::SampleChain encoderMeasuringChain(int rate, int channels, int keptChannels);
 
 // Waits until the album of `sourcePath` is free (another file may be
 // measuring it) and holds it; the event loop runs meanwhile. Nothing when
@@ -26,8 +25,8 @@ namespace tonvale {
                                                          const std::string& sourcePath,
                                                          ConversionContext& context);
 
-// Measures every file of `album` as an MP3 output of the settings attached
-// to the context's writer, one after another on readers of their own, and
+// Measures every file of `album` as an output of the context's writer (its
+// format, and the settings attached to it), one after another on readers of their own, and
 // the album as a whole. `progressShare` is the share of the current file's
 // progress the measuring counts for. A file that cannot be read is left out
 // (its own job tells why); the album is measured once all are.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,16 @@ QtDesktop::QtDesktop(MovieWindow& window, Person& person, std::string programFol
 
 MessageAnswer QtDesktop::messageBox(const std::string& text, MessageButtons buttons,
                                     MessageIcon icon, const std::string& caption) {
+  return person_.answerMessage(text, buttons, icon, caption);
+}
+
+MessageAnswer QtDesktop::messageBoxWhile(const std::string& text, MessageButtons buttons,
+                                         MessageIcon icon, const std::string& caption,
+                                         const std::function<void()>& meanwhile) {
+  QTimer work;
+  work.setInterval(static_cast<int>(frameInterval() / 1000000));
+  QObject::connect(&work, &QTimer::timeout, [&meanwhile] { meanwhile(); });
+  work.start();
   return person_.answerMessage(text, buttons, icon, caption);
 }
 

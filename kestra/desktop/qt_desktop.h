@@ -28,6 +28,10 @@ class QtDesktop : public Dialogs, public WindowControl, public Session {
 
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override;
+  // The box's own event loop runs `meanwhile` about once per display frame.
+  MessageAnswer messageBoxWhile(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                                const std::string& caption,
+                                const std::function<void()>& meanwhile) override;
   void yield() override;
   void setProgressVisible(ProgressBar bar, bool visible) override;
   void setProgressValue(ProgressBar bar, float value) override;

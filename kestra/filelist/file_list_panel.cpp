@@ -7,6 +7,7 @@
 #include "common/text_conversion.h"
 #include "filetypes/convertible_types.h"
 #include "kestra/filelist/dialog_selection.h"
+#include "kestra/filelist/listed_paths.h"
 #include "kestra/filelist/outcome_texts.h"
 #include "kestra/platform/file_system.h"
 #include "kestra/platform/movie_variables.h"
@@ -43,22 +44,17 @@ bool FileListPanel::appendOrRefuse(std::string path, bool& refusalShown) {
   if (list_.append(std::move(path))) return true;
   if (!refusalShown) {
     refusalShown = true;
-    dialogs_.messageBox("The file list is full: it holds at most " +
-                            std::to_string(FileList::capacity) +
-                            " files. The remaining files were not added.",
-                        MessageButtons::ok, MessageIcon::warning, programTitle);
+    dialogs_.messageBox(listFullText(), MessageButtons::ok, MessageIcon::warning, programTitle);
   }
   return false;
 }
 
 void FileListPanel::listIntake(const Intake& intake) {
-  bool refusalShown = false;
-  for (const std::string& path : intake.paths) {
-    if (checkForRedundant(path)) continue;
-    if (!appendOrRefuse(path, refusalShown)) break;
-  }
-  const std::string note = intake.skippedNote();
-  if (!note.empty()) untoldNote_ = untoldNote_.empty() ? note : untoldNote_ + "\n" + note;
+  const ListedPaths listed = appendIntake(list_, intake);
+  if (listed.refused > 0)
+    dialogs_.messageBox(listFullText(), MessageButtons::ok, MessageIcon::warning, programTitle);
+  if (!listed.note.empty())
+    untoldNote_ = untoldNote_.empty() ? listed.note : untoldNote_ + "\n" + listed.note;
 }
 
 void FileListPanel::intilaizeForm(const std::vector<std::string>& paths) {

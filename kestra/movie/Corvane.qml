@@ -20,6 +20,14 @@ Item {
     readonly property string fileStatus: text("_root.mainData.fileStatus")
     readonly property string fileStatusText: text("_root.mainData.fileStatusText")
     readonly property string filePercents: text("_root.mainData.filePercents")
+    // The number of the first row with a running file's percentage (the one
+    // _root.currFPV follows while files run side by side), 0 when none runs.
+    readonly property int firstRunning: {
+        var percents = filePercents.split("|")
+        for (var i = 0; i < percents.length; ++i)
+            if (percents[i] !== "") return i + 1
+        return 0
+    }
     readonly property string outcomeSummary: text("_root.mainData.outcomeSummary")
     // Each row's output on disk, "" where the last batch left none.
     readonly property string fileOutput: text("_root.mainData.fileOutput")
@@ -353,6 +361,7 @@ Item {
             filePercent: root.filePercent
             overallPercent: root.overallPercent
             fileCount: files.count
+            firstRunning: root.firstRunning
             summary: root.outcomeSummary
             canShowFiles: root.anyOutput
             onShowFilesRequested: root.showAllInFolder()

@@ -11,6 +11,9 @@ Rectangle {
     property real filePercent: 0
     property real overallPercent: 0
     property int fileCount: 0
+    // While files run side by side: the number of the first running file,
+    // the one the file percentage follows; 0 one file at a time.
+    property int firstRunning: 0
     property string currentName: ""
     // "5 converted, 2 failed, 1 kept", as the program counts the batch. The
     // card tells only this: a batch that has no summary converted nothing.
@@ -33,8 +36,13 @@ Rectangle {
     // the window's.
     readonly property real originY: y
 
+    // One file at a time the batch's percentage tells which file runs; side
+    // by side it is a share of the audio, and the first running file is the
+    // one whose percentage the card shows.
     readonly property int currentNumber:
-        fileCount <= 0 ? 0 : Math.min(fileCount, Math.floor(overallPercent * fileCount / 100 + 1e-9) + 1)
+        fileCount <= 0 ? 0
+        : firstRunning > 0 ? Math.min(fileCount, firstRunning)
+        : Math.min(fileCount, Math.floor(overallPercent * fileCount / 100 + 1e-9) + 1)
 
     function percentText(value) {
         return Math.round(Math.max(0, Math.min(100, value))) + " %"

@@ -45,6 +45,10 @@ class BatchEvents {
   virtual void progress(const BatchProgress& /*progress*/) {}
   // The file at `position` (from 1) has its outcome.
   virtual void fileFinished(std::size_t position, const FileOutcome& outcome) = 0;
+  // The user cancelled the running batch: its last progress report (0 for
+  // the file) has gone out; the files that ran are stopping, and their
+  // outcomes and the batch's end follow.
+  virtual void batchCancelled() {}
   // The batch ended; the files it did not reach are marked so.
   virtual void batchEnded(BatchEnd end) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ class Dialogs {
   // A modal message box; returns the button the user chose.
   virtual MessageAnswer messageBox(const std::string& text, MessageButtons buttons,
                                    MessageIcon icon, const std::string& caption) = 0;
+
+  // The same box, with `meanwhile` run over and over while it waits for the
+  // user (about once per display frame, from the event loop the box runs;
+  // it never throws). A host that cannot do that shows the plain box.
+  virtual MessageAnswer messageBoxWhile(const std::string& text, MessageButtons buttons,
+                                        MessageIcon icon, const std::string& caption,
+                                        const std::function<void()>& /*meanwhile*/) {
+    return messageBox(text, buttons, icon, caption);
+  }
 
   // The multi-select open dialog. Returns the selection as the platform's
   // dialog hands it over: empty when cancelled, one full path for one file,

@@ -92,4 +92,12 @@ std::vector<std::string> SettingsStore::write(const Settings& settings) const {
   return notStored;
 }
 
+std::string settingsNotStoredText(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return "The settings could not be saved (" + list +
+         "). The next start uses the settings saved before. The settings file or its folder "
+         "may be read-only, or the disk full.";
+}
+
 }  // namespace tonvale

@@ -43,4 +43,8 @@ class SettingsStore {
   std::array<std::string, settingCount> valuesAtRead_;
 };
 
+// What the user is told when the settings file could not take the settings:
+// the next start would otherwise silently come up with the old ones.
+[[nodiscard]] std::string settingsNotStoredText(const std::vector<std::string>& names);
+
 }  // namespace tonvale

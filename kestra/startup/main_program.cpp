@@ -23,7 +23,7 @@ std::string pathLines(const std::vector<std::string>& paths) {
 }  // namespace
 
 MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& movie,
-                         DesktopServices desktop, InstanceHandoff* handoff)
+                         DesktopServices desktop, InstanceHandoff* handoff, Questions* questions)
     : desktop_(desktop),
       handoff_(handoff),
       registry_(registryBackend,
@@ -34,7 +34,7 @@ MainProgram::MainProgram(registry::RegistryBackend& registryBackend, Player& mov
       window_(
           settings_, encoderSettings_,
           [this](const Settings& settings) { return settingsStore_.write(settings); }, movie,
-          desktop) {}
+          desktop, questions) {}
 
 void MainProgram::start(const std::vector<std::string>& commandLinePaths,
                         const std::function<void()>& showWindow, MovieFile movieFile) {

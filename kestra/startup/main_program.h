@@ -29,8 +29,10 @@ class MainProgram {
   // `handoff`: how the files of a later start reach this copy, and this
   // start's files a copy that runs already; none for a front end that keeps
   // a list of its own per run (the terminal).
+  // `questions`: who answers the batch's questions, none for the window's
+  // message boxes.
   MainProgram(registry::RegistryBackend& registryBackend, Player& movie, DesktopServices desktop,
-              InstanceHandoff* handoff = nullptr);
+              InstanceHandoff* handoff = nullptr, Questions* questions = nullptr);
   MainProgram(const MainProgram&) = delete;
   MainProgram& operator=(const MainProgram&) = delete;
 

@@ -5,36 +5,38 @@
 #include <vector>
 
 #include "audiofile/mp3_encoder_settings.h"
-#include "kestra/conversion/albums_of_batch.h"
-#include "kestra/conversion/batch_driver.h"
 #include "kestra/conversion/batch_state.h"
-#include "kestra/conversion/conversion_job.h"
+#include "kestra/conversion/question_boxes.h"
+#include "kestra/converter/converter.h"
 #include "kestra/filelist/file_list.h"
 #include "kestra/filelist/file_list_panel.h"
 #include "kestra/platform/desktop_services.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
-#include "kestra/ui/audio_objects.h"
 #include "kestra/ui/command_dispatcher.h"
+#include "kestra/ui/movie_batch_end.h"
 #include "kestra/ui/option_panels.h"
 #include "kestra/ui/outcome_view.h"
 #include "kestra/ui/progress_view.h"
 
 namespace tonvale {
 
-// The converter's one window, as far as it is not drawing: it owns the file
-// list, the audio objects, the batch and job state, and puts together the
-// pieces that act on them. The host shows the window, delivers the player's
-// events to events(), drops to files().addDroppedFiles, and asks
-// swallowsMouseButton (mouse_filter.h) about the movie's mouse buttons.
+// The converter's one window, as far as it is not drawing: the movie's
+// adapter over the converter. It owns the converter (the list, the audio
+// objects, the batch and job state) and the pieces that turn the movie's
+// commands into the converter's and its events into the movie's variables.
+// The host shows the window, delivers the player's events to events(), drops
+// to files().addDroppedFiles, and asks swallowsMouseButton (mouse_filter.h)
+// about the movie's mouse buttons.
 class MainWindow {
  public:
-  // Stores the settings where the next start reads them; returns the names
-  // of the settings that could not be stored, empty when all were.
-  using SettingsWriter = std::function<std::vector<std::string>(const Settings&)>;
+  using SettingsWriter = Converter::SettingsWriter;
 
+  // `questions`: who answers the batch's questions; none for the window's own
+  // message boxes.
   MainWindow(Settings& settings, audio::Mp3EncoderSettings& encoderSettings,
-             SettingsWriter writeSettings, Player& movie, DesktopServices desktop);
+             SettingsWriter writeSettings, Player& movie, DesktopServices desktop,
+             Questions* questions = nullptr);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -57,35 +59,28 @@ class MainWindow {
 
   [[nodiscard]] PlayerEvents& events() { return dispatcher_; }
   [[nodiscard]] FileListPanel& files() { return listPanel_; }
-  [[nodiscard]] const FileList& fileList() const { return list_; }
-  [[nodiscard]] const BatchState& batchState() const { return batch_; }
-  [[nodiscard]] audio::AudioFile& audioWrite() { return *audio_.write; }
+  [[nodiscard]] const FileList& fileList() const { return converter_.files(); }
+  [[nodiscard]] const BatchState& batchState() const { return converter_.batchState(); }
+  [[nodiscard]] audio::AudioFile& audioWrite() { return *converter_.audio().write; }
   [[nodiscard]] OptionPanels& options() { return options_; }
+  [[nodiscard]] Converter& converter() { return converter_; }
 
   // Another listener of every batch (a front end's own display); it must
   // outlive the window. The movie and the bars are always told.
-  void addBatchListener(BatchEvents& listener) { driver_.addListener(listener); }
+  void addBatchListener(BatchEvents& listener) { converter_.addListener(listener); }
 
  private:
-  FileOutcome runJob(const OutputFormat& format, const std::string& path);
-  WorkerJob makeWorkerJob(const OutputFormat& format, const std::string& path);
-
-  Settings& settings_;
-  SettingsWriter writeSettings_;
   Player& movie_;
   DesktopServices desktop_;
-
-  FileList list_;
-  AudioObjects audio_;
-  BatchState batch_;
+  QuestionBoxes questionBoxes_;
+  Converter converter_;
   bool settingsStored_ = true;
 
   FileListPanel listPanel_;
   OptionPanels options_;
   OutcomeView outcomeView_;
   ProgressView progressView_;
-  AlbumsOfBatch albums_{list_};
-  BatchDriver driver_;
+  MovieBatchEnd movieBatchEnd_;
   CommandDispatcher dispatcher_;
 };
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "audiofile/mp3_encoder_settings.h"
+#include "kestra/conversion/audio_objects.h"
 #include "kestra/platform/dialogs.h"
 #include "kestra/platform/player.h"
 #include "kestra/settings/settings.h"
-#include "kestra/ui/audio_objects.h"
 
 namespace tonvale {
 

@@ -15,6 +15,8 @@
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/conversion/mp3_settings.h"
 #include "kestra/conversion/percent_text.h"
+#include "kestra/conversion/question_boxes.h"
+#include "kestra/ui/movie_batch_end.h"
 #include "kestra/ui/progress_view.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/scripted_desktop.h"
@@ -46,6 +48,7 @@ class BatchDriverTest : public ::testing::Test {
   BatchDriverTest() {
     applyMp3Settings(settings, encoderSettings, audioWrite, desktop);
     driver.addListener(progressView);
+    driver.addListener(movieEnd);
   }
 
   testing::TemporaryFolder folder;
@@ -59,18 +62,20 @@ class BatchDriverTest : public ::testing::Test {
   BatchState batch{.isIdle = true, .convertIndex = 0};
   FileListPanel panel{list, movie, desktop};
   ProgressView progressView{movie, desktop};
+  QuestionBoxes questions{desktop};
+  // How the movie hears of a cancel and of the end, as in the window.
+  MovieBatchEnd movieEnd{panel, movie};
   Runs runs;
   std::function<void()> onJobStart;
   BatchDriver driver{list,
-                     panel,
                      batch,
-                     movie,
                      desktop,
+                     questions,
                      settings,
-                     [this](const OutputFormat& format, const std::string& path) {
+                     [this](const audio::OutputFormat& format, const std::string& path) {
                        runs.emplace_back(path, std::string(format.extension));
                        if (onJobStart) onJobStart();
-                       ConversionContext context{desktop,    desktop, settings, audioRead,
+                       ConversionContext context{questions,  desktop, settings, audioRead,
                                                  audioWrite, batch,   driver};
                        return convertFile(format, path, context);
                      }};

@@ -1,5 +1,5 @@
 // The terminal front end's own pieces that the process tests cannot pin down
-// easily: variable paths, preset names, the tables as the core has them, the
+// easily: preset names, the tables as the core has them, the
 // plain progress lines and the time left.
 #include <gtest/gtest.h>
 
@@ -8,22 +8,9 @@
 
 #include "cli/mp3_choices.h"
 #include "cli/progress_renderer.h"
-#include "cli/terminal_player.h"
 
 namespace tonvale::cli {
 namespace {
-
-TEST(TerminalPlayerTest, RootSegmentsInsideAPathNameTheRoot) {
-  TerminalPlayer player;
-  player.setVariable("_root._root.currFPV", "42");
-  EXPECT_EQ(player.getVariable("_root.currFPV"), "42");
-  player.setVariable("_root.mainData._root.x", "1");
-  EXPECT_EQ(player.getVariable("_root.x"), "1");
-  EXPECT_EQ(player.getVariable("_root.mainData.x"), "");
-  // The rule itself is the platform's, tested there with its table.
-  player.setVariable("mainData.x", "2");
-  EXPECT_EQ(player.getVariable("_root.mainData.x"), "2");
-}
 
 TEST(Mp3ChoicesTest, PresetsByNameOrNumber) {
   EXPECT_EQ(presetNumberFor("CBR 128"), 18);

@@ -19,7 +19,7 @@ using testing::JobBench;
 struct BadInputCase {
   const char* name;
   const char* source;  // in the bench's folder
-  OutputFormat format;
+  audio::OutputFormat format;
   std::function<void(JobBench&)> prepare;
   const char* mentioned;  // a name the description must give the user
   bool needsNonRoot = false;
@@ -31,40 +31,40 @@ void keepOnlyTheHeaderStart(const std::string& path) {
 
 TEST(ConversionFailure, BadInputShowsTheFailureMessageAndTheBatchGoesOn) {
   const BadInputCase cases[] = {
-      {"empty file", "x.wav", mp3Output,
+      {"empty file", "x.wav", audio::mp3Format(),
        [](JobBench& b) { testing::writeTextFile(b.file("x.wav"), ""); }, "x.wav"},
-      {"WAV cut inside its header", "x.wav", mp3Output,
+      {"WAV cut inside its header", "x.wav", audio::mp3Format(),
        [](JobBench& b) {
          testing::writeToneWav(b.file("x.wav"), 44100, 2, 4410);
          keepOnlyTheHeaderStart(b.file("x.wav"));
        },
        "x.wav"},
-      {"text file named .mp3", "x.mp3", wavOutput,
+      {"text file named .mp3", "x.mp3", audio::wavFormat(),
        [](JobBench& b) {
          std::string text;
          for (int line = 0; line < 200; ++line) text += "This is no audio at all, line by line.\n";
          testing::writeTextFile(b.file("x.mp3"), text);
        },
        "x.mp3"},
-      {"folder in place of the output", "x.mp3", wavOutput,
+      {"folder in place of the output", "x.mp3", audio::wavFormat(),
        [](JobBench& b) {
          testing::writeMp3(b.file("x.mp3"), 44100, 2, 4410);
          std::filesystem::create_directory(b.file("x.wav"));
        },
        "x.wav"},
-      {"MPEG system stream without sound", "clip.mpg", wavOutput,
+      {"MPEG system stream without sound", "clip.mpg", audio::wavFormat(),
        [](JobBench& b) {
          std::filesystem::copy_file(testing::fixturePath("video-only.mpg"), b.file("clip.mpg"));
        },
        "clip.mpg"},
-      {"output folder missing", "x.wav", mp3Output,
+      {"output folder missing", "x.wav", audio::mp3Format(),
        [](JobBench& b) {
          testing::writeToneWav(b.file("x.wav"), 44100, 2, 4410);
          b.settings.mainDecodeInSameFolder = false;
          b.settings.mainDecodePath = b.file("missing");
        },
        "missing"},
-      {"read-only output folder", "x.wav", mp3Output,
+      {"read-only output folder", "x.wav", audio::mp3Format(),
        [](JobBench& b) {
          testing::writeToneWav(b.file("x.wav"), 44100, 2, 4410);
          std::filesystem::permissions(b.folder.path(), std::filesystem::perms::owner_write,

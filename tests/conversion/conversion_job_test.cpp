@@ -28,7 +28,7 @@ struct CopyBench : JobBench {
     settings.mainDecodePath = file("out");
     testing::writeToneWav(source, 8000, 1, eightBlocks);
   }
-  FileOutcome run() { return convertFile(wavOutput, source, context); }
+  FileOutcome run() { return convertFile(audio::wavFormat(), source, context); }
   [[nodiscard]] std::vector<std::string> outNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out"))

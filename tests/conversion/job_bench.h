@@ -13,6 +13,7 @@
 #include "kestra/conversion/conversion_job.h"
 #include "kestra/conversion/mp3_settings.h"
 #include "kestra/conversion/percent_text.h"
+#include "kestra/conversion/question_boxes.h"
 #include "tests/support/scripted_desktop.h"
 #include "tests/support/temporary_folder.h"
 
@@ -51,7 +52,10 @@ struct JobBench {
   audio::AudioFile audioWrite;
   BatchState batch{false, 2};
   RecordingProgress progress{desktop};
-  ConversionContext context{desktop, desktop, settings, audioRead, audioWrite, batch, progress};
+  // The job's questions as the window puts them: message boxes, which the
+  // scripted desktop records and answers.
+  QuestionBoxes questions{desktop};
+  ConversionContext context{questions, desktop, settings, audioRead, audioWrite, batch, progress};
 
   [[nodiscard]] std::string file(const std::string& name) const { return folder.file(name); }
 

@@ -11,27 +11,27 @@ struct OutputPathCase {
   bool sameFolder;
   std::string outputFolder;
   std::string source;
-  OutputFormat format;
+  audio::OutputFormat format;
   std::string expected;
 };
 
 TEST(OutputPath, FollowsTheFolderSettingAndKeepsTheBaseName) {
   const OutputPathCase cases[] = {
-      {true, "", "/music/a.b.wav", mp3Output, "/music/a.b.mp3"},
-      {true, "", "/x.wav", mp3Output, "/x.mp3"},
-      {false, "/out", "/music/x.wav", mp3Output, "/out/x.mp3"},
-      {false, "/out/", "/music/x.wav", mp3Output, "/out/x.mp3"},
-      {false, "", "/music/x.wav", mp3Output, "/x.mp3"},
-      {true, "/out", "/music/song.mp3", wavOutput, "/music/song.wav"},
-      {true, "", "/clips/take.2.mpg", wavOutput, "/clips/take.2.wav"},
-      {true, "", "/music/noextension", wavOutput, "/music/noextension.wav"},
-      {true, "", "/my.music/track", wavOutput, "/my.music/track.wav"},
-      {true, "", "/music/A.WAV", mp3Output, "/music/A.mp3"},
-      {false, "/home/me/My Music", "/in/a b.mp2", wavOutput, "/home/me/My Music/a b.wav"},
+      {true, "", "/music/a.b.wav", audio::mp3Format(), "/music/a.b.mp3"},
+      {true, "", "/x.wav", audio::mp3Format(), "/x.mp3"},
+      {false, "/out", "/music/x.wav", audio::mp3Format(), "/out/x.mp3"},
+      {false, "/out/", "/music/x.wav", audio::mp3Format(), "/out/x.mp3"},
+      {false, "", "/music/x.wav", audio::mp3Format(), "/x.mp3"},
+      {true, "/out", "/music/song.mp3", audio::wavFormat(), "/music/song.wav"},
+      {true, "", "/clips/take.2.mpg", audio::wavFormat(), "/clips/take.2.wav"},
+      {true, "", "/music/noextension", audio::wavFormat(), "/music/noextension.wav"},
+      {true, "", "/my.music/track", audio::wavFormat(), "/my.music/track.wav"},
+      {true, "", "/music/A.WAV", audio::mp3Format(), "/music/A.mp3"},
+      {false, "/home/me/My Music", "/in/a b.mp2", audio::wavFormat(), "/home/me/My Music/a b.wav"},
       // Relative sources: the output goes beside them, not into the root.
-      {true, "", "song.wav", mp3Output, "song.mp3"},
-      {true, "", "sub/song.mp3", wavOutput, "sub/song.wav"},
-      {false, "/out", "song.wav", mp3Output, "/out/song.mp3"},
+      {true, "", "song.wav", audio::mp3Format(), "song.mp3"},
+      {true, "", "sub/song.mp3", audio::wavFormat(), "sub/song.wav"},
+      {false, "/out", "song.wav", audio::mp3Format(), "/out/song.mp3"},
   };
   for (const auto& c : cases) {
     Settings settings;

@@ -106,12 +106,12 @@ TEST(UntrustedSource, ASourceCutShortWhileConvertingIsNotReportedAsConverted) {
   struct Case {
     const char* name;
     const char* source;
-    OutputFormat format;
+    audio::OutputFormat format;
   };
   const Case cases[] = {
-      {"WAV to MP3", "long.wav", mp3Output},
-      {"WAV to WAV", "long.wav", wavOutput},
-      {"MP3 to WAV", "long.mp3", wavOutput},
+      {"WAV to MP3", "long.wav", audio::mp3Format()},
+      {"WAV to WAV", "long.wav", audio::wavFormat()},
+      {"MP3 to WAV", "long.mp3", audio::wavFormat()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

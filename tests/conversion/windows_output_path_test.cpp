@@ -13,24 +13,25 @@ struct WindowsPathCase {
   bool sameFolder;
   std::string outputFolder;
   std::string source;
-  OutputFormat format;
+  audio::OutputFormat format;
   std::string expected;
 };
 
 TEST(WindowsOutputPath, FollowsTheFolderSettingWithWindowsSeparatorsAndDrives) {
   const WindowsPathCase cases[] = {
-      {true, "", "C:\\Musik\\a.b.wav", mp3Output, "C:\\Musik\\a.b.mp3"},
-      {true, "", "C:\\x.wav", mp3Output, "C:\\x.mp3"},
-      {true, "", "C:/Musik/x.wav", mp3Output, "C:/Musik\\x.mp3"},
-      {true, "", "\\\\server\\share\\x.mp2", wavOutput, "\\\\server\\share\\x.wav"},
-      {true, "", "C:\\Müsik Ordner\\Grüße ½.wav", mp3Output, "C:\\Müsik Ordner\\Grüße ½.mp3"},
-      {true, "", "C:\\my.music\\track", wavOutput, "C:\\my.music\\track.wav"},
-      {false, "D:\\Aus", "C:\\Musik\\x.wav", mp3Output, "D:\\Aus\\x.mp3"},
-      {false, "D:\\Aus\\", "C:\\Musik\\x.wav", mp3Output, "D:\\Aus\\x.mp3"},
-      {false, "D:/Aus/", "C:\\Musik\\x.wav", mp3Output, "D:/Aus/x.mp3"},
-      {false, "c:\\", "C:\\Musik\\x.mp3", wavOutput, "c:\\x.wav"},
-      {true, "", "Musik\\song.wav", mp3Output, "Musik\\song.mp3"},
-      {true, "", "song.wav", mp3Output, "song.mp3"},
+      {true, "", "C:\\Musik\\a.b.wav", audio::mp3Format(), "C:\\Musik\\a.b.mp3"},
+      {true, "", "C:\\x.wav", audio::mp3Format(), "C:\\x.mp3"},
+      {true, "", "C:/Musik/x.wav", audio::mp3Format(), "C:/Musik\\x.mp3"},
+      {true, "", "\\\\server\\share\\x.mp2", audio::wavFormat(), "\\\\server\\share\\x.wav"},
+      {true, "", "C:\\Müsik Ordner\\Grüße ½.wav", audio::mp3Format(),
+       "C:\\Müsik Ordner\\Grüße ½.mp3"},
+      {true, "", "C:\\my.music\\track", audio::wavFormat(), "C:\\my.music\\track.wav"},
+      {false, "D:\\Aus", "C:\\Musik\\x.wav", audio::mp3Format(), "D:\\Aus\\x.mp3"},
+      {false, "D:\\Aus\\", "C:\\Musik\\x.wav", audio::mp3Format(), "D:\\Aus\\x.mp3"},
+      {false, "D:/Aus/", "C:\\Musik\\x.wav", audio::mp3Format(), "D:/Aus/x.mp3"},
+      {false, "c:\\", "C:\\Musik\\x.mp3", audio::wavFormat(), "c:\\x.wav"},
+      {true, "", "Musik\\song.wav", audio::mp3Format(), "Musik\\song.mp3"},
+      {true, "", "song.wav", audio::mp3Format(), "song.mp3"},
   };
   for (const auto& c : cases) {
     Settings settings;

@@ -6,7 +6,9 @@
 #include <QMimeData>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "tests/desktop/qt_wait.h"
 #include "tests/desktop/scripted_person.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/parallelism_scope.h"
 #include "tests/support/source_fingerprints.h"
 #include "tests/support/temporary_folder.h"
 
@@ -74,6 +77,45 @@ bool inside(const QQuickItem* item, const QQuickItem* ancestor) {
   for (; item != nullptr; item = item->parentItem())
     if (item == ancestor) return true;
   return false;
+}
+
+// While files run side by side the progress card names the file whose
+// percent it shows: the first running one, whose outcome comes next.
+TEST(WindowTruth, TheProgressCardNamesTheFileWhosePercentItShows) {
+  const tonvale::testing::ParallelismScope threeWorkers{{3, 384, {}}};
+  TemporaryFolder folder;
+  std::vector<std::string> files{folder.file("L2.wav")};
+  testing::writeToneWav(files[0], 44100, 2, 90 * 44100);
+  for (const char* name : {"b.wav", "s1.wav", "s2.wav"}) {
+    files.push_back(folder.file(name));
+    testing::writeToneWav(files.back(), 44100, 2, 2 * 44100);
+  }
+  Window window(folder);
+  window.add(files);
+  // The batch runs inside the click, the window's events in its yields:
+  // the card is looked at from a timer of the window's own event loop.
+  int compared = 0;
+  bool othersDone = false;
+  QQuickItem* card = window.program.window().movie()->findChild<QQuickItem*>("progressCard");
+  ASSERT_NE(card, nullptr);
+  QTimer look;
+  look.setInterval(15);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    const std::string rows = window.program.player().getVariable("_root.mainData.filePercents");
+    const std::size_t first = rows.find_first_not_of('|');
+    if (first == std::string::npos) return;
+    const auto row = static_cast<std::size_t>(std::count(rows.begin(), rows.begin() + first, '|'));
+    const QString name = card->property("currentName").toString();
+    EXPECT_EQ(name.toStdString(), std::filesystem::path(files[row]).filename().string())
+        << "rows " << rows;
+    ++compared;
+    othersDone = othersDone || (std::filesystem::exists(folder.file("s2.mp3")) && row == 0);
+  });
+  look.start();
+  window.convert();
+  look.stop();
+  EXPECT_GT(compared, 0);
+  EXPECT_TRUE(othersDone) << "the short files were written while the long one ran";
 }
 
 TEST(WindowTruth, ABatchThatWouldWriteOverItsOwnFilesWritesNothingAndSaysWhy) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kestra/platform/dialogs.h"
@@ -61,6 +63,13 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
   // Runs as each message box shows, before its answer.
   std::function<void(const ShownMessage&)> onMessage;
 
+  // While a box that lets work go on (messageBoxWhile) is open, the person
+  // waits with the answer until this says the wait is over, running the
+  // box's work a few milliseconds apart meanwhile (at most 30 seconds). By
+  // default the answer comes at once.
+  std::function<bool()> answerWhen;
+  int boxWaits = 0;  // how often such a box ran its work
+
   MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                            const std::string& caption) override {
     messages.push_back({text, buttons, icon, caption});
@@ -71,6 +80,20 @@ class ScriptedDesktop : public Dialogs, public WindowControl, public Session {
       return answer;
     }
     return buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::ok;
+  }
+
+  MessageAnswer messageBoxWhile(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                                const std::string& caption,
+                                const std::function<void()>& meanwhile) override {
+    if (answerWhen) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!answerWhen() && std::chrono::steady_clock::now() < giveUp) {
+        meanwhile();
+        ++boxWaits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    return messageBox(text, buttons, icon, caption);
   }
 
   void yield() override {

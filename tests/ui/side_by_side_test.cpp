@@ -170,6 +170,80 @@ TEST_F(SideBySideTest, CancelStopsEveryRunningFileAndWritesNothing) {
   EXPECT_EQ(movie.lastSet(filePercents), "");
 }
 
+// A question holds only its own file: while it waits, the files below it
+// convert to their end; their outcomes follow once it has its answer.
+TEST_F(SideBySideTest, FilesBelowAQuestionConvertWhileItWaits) {
+  testing::writeToneWav(folder.file("a.wav"), 44100, 2, 44100);
+  testing::writeToneWav(folder.file("q.wav"), 44100, 2, 44100);
+  testing::writeTextFile(folder.file("q.mp3"), "last year's encoding");
+  for (const char* name : {"s1.wav", "s2.wav", "s3.wav"})
+    testing::writeToneWav(folder.file(name), 44100, 2, 2 * 44100);
+  listFiles({"a.wav", "q.wav", "s1.wav", "s2.wav", "s3.wav"});
+  const auto belowWritten = [&] {
+    return std::filesystem::exists(folder.file("s1.mp3")) &&
+           std::filesystem::exists(folder.file("s2.mp3")) &&
+           std::filesystem::exists(folder.file("s3.mp3"));
+  };
+  desktop.answerWhen = belowWritten;
+  bool writtenWhenAnswered = false;
+  std::vector<OutcomeKind> belowWhenAnswered;
+  desktop.onMessage = [&](const testing::ShownMessage&) {
+    writtenWhenAnswered = belowWritten();
+    belowWhenAnswered = kinds();
+  };
+  desktop.messageAnswers = {MessageAnswer::yes};
+  raise("startconversion");
+
+  EXPECT_TRUE(writtenWhenAnswered) << "the files below waited for the answer";
+  // Their outcomes wait for their turn in list order, after the question's.
+  ASSERT_EQ(belowWhenAnswered.size(), 5u);
+  EXPECT_EQ(std::vector<OutcomeKind>(belowWhenAnswered.begin() + 1, belowWhenAnswered.end()),
+            std::vector<OutcomeKind>(4, OutcomeKind::none));
+  EXPECT_EQ(kinds(), std::vector<OutcomeKind>(5, OutcomeKind::converted));
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text,
+            "This file " + folder.file("q.mp3") + " exits. Do you want to overwrite it ?");
+  EXPECT_NEAR(static_cast<double>(testing::readAllFrames(folder.file("q.mp3")).frames()), 44100.0,
+              1152.0);
+}
+
+// A cancel leaves the batch bar at the finished files' share of the audio,
+// and the bar never goes back while files join the running batch.
+TEST_F(SideBySideTest, CancelLeavesTheFinishedAudioAndTheBarNeverGoesBack) {
+  testing::writeToneWav(folder.file("short.wav"), 44100, 2, 2 * 44100);
+  testing::writeToneWav(folder.file("long1.wav"), 44100, 2, 60 * 44100);
+  testing::writeToneWav(folder.file("long2.wav"), 44100, 2, 60 * 44100);
+  testing::writeToneWav(folder.file("joins.wav"), 44100, 2, 60 * 44100);
+  listFiles({"short.wav", "long1.wav", "long2.wav"});
+  std::vector<double> shares;
+  bool joined = false;
+  desktop.onWaitingYield = [&](int) {
+    // The bar while the batch runs; the cancel's report comes after.
+    const std::string overall = movie.lastSet("_root.overAllProgValue");
+    if (!overall.empty() && !window.batchState().isIdle) shares.push_back(std::stod(overall));
+    if (window.fileList().outcome(1).kind == OutcomeKind::none) return;
+    if (!joined) {
+      // A later start hands a file over while the batch runs.
+      joined = true;
+      window.files().addHandedFiles({folder.file("joins.wav")});
+    } else if (!window.batchState().isIdle && shares.size() > 20) {
+      raise("cancel");
+    }
+  };
+  raise("startconversion");
+
+  ASSERT_TRUE(joined);
+  for (std::size_t i = 1; i < shares.size(); ++i)
+    EXPECT_GE(shares[i], shares[i - 1]) << "report " << i;
+  // 2 seconds were finished when the batch was cancelled, of the 122 listed
+  // at the start and the file that joined, which weighs as much as they do
+  // on average until the batch measures it.
+  EXPECT_EQ(window.fileList().outcome(1).kind, OutcomeKind::converted);
+  EXPECT_NEAR(std::stod(movie.lastSet("_root.overAllProgValue")), 100.0 * 2 / (122 + 122 / 3.0),
+              0.05);
+  EXPECT_EQ(movie.lastSet("_root._root.currFPV"), "0");
+}
+
 // ReplayGain's album mode: the first file of a folder to start measures
 // the whole folder while the others wait for it; every file then carries
 // the same album gain.

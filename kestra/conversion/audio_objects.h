@@ -6,7 +6,7 @@
 
 namespace tonvale {
 
-// The reader and the writer of the conversion, owned by the main window:
+// The reader and the writer of the conversion, owned by the converter:
 // created when it loads, released (writer first) when the program quits.
 struct AudioObjects {
   std::unique_ptr<audio::AudioFile> read;
